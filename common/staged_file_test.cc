@@ -1,0 +1,132 @@
+#include "common/staged_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/stop.h"
+
+namespace mapper {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StagedFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "staged-XXXXXX");
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    directory_ = pattern;
+    target_ = (directory_ / "TARGET").string();
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  static void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  std::size_t Entries() const {
+    return static_cast<std::size_t>(std::distance(
+        fs::directory_iterator(directory_), fs::directory_iterator()));
+  }
+
+  fs::path directory_;
+  std::string target_;
+};
+
+TEST_F(StagedFileTest, CommitReplacesTheTargetAndKeepsItsMode) {
+  Put(target_, "old");
+  fs::permissions(target_, fs::perms(0640));
+  {
+    StagedFile file(target_);
+    file.Write("new ");
+    file.Write("content");
+    file.Commit();
+  }
+  EXPECT_EQ(Get(target_), "new content");
+  EXPECT_EQ(fs::status(target_).permissions(), fs::perms(0640));
+  EXPECT_EQ(Entries(), 1u) << "no temporary file is left";
+}
+
+TEST_F(StagedFileTest, NewFileGetsTheModeTheUmaskAllows) {
+  const mode_t mask = umask(022);
+  {
+    StagedFile file(target_);
+    file.Commit();
+  }
+  umask(mask);
+  EXPECT_EQ(fs::status(target_).permissions(), fs::perms(0644));
+  EXPECT_EQ(Get(target_), "");
+}
+
+TEST_F(StagedFileTest, WithoutCommitTheTargetKeepsItsContent) {
+  Put(target_, "old");
+  {
+    StagedFile file(target_);
+    file.Write(std::string(200000, 'x'));
+  }
+  EXPECT_EQ(Get(target_), "old");
+  EXPECT_EQ(Entries(), 1u);
+}
+
+TEST_F(StagedFileTest, ReplacesTheFileALinkPointsTo) {
+  const std::string real = (directory_ / "REAL").string();
+  Put(real, "old");
+  fs::create_symlink("REAL", target_);
+  {
+    StagedFile file(target_);
+    file.Write("new");
+    file.Commit();
+  }
+  EXPECT_TRUE(fs::is_symlink(target_));
+  EXPECT_EQ(Get(real), "new");
+}
+
+TEST_F(StagedFileTest, CreateInAMissingDirectoryFails) {
+  try {
+    StagedFile file((directory_ / "missing" / "FILE").string());
+    FAIL() << "no failure reported";
+  } catch (const FileFailure& failure) {
+    EXPECT_EQ(failure.operation, "create");
+    EXPECT_EQ(failure.error_number, ENOENT);
+  }
+}
+
+TEST_F(StagedFileTest, WriteBeyondTheFileSizeLimitLeavesTheTargetAsItWas) {
+  Put(target_, "old");
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      StagedFile file(target_);
+      file.Write(std::string(100000, 'x'));
+      file.Commit();
+      _exit(0);
+    } catch (const FileFailure& failure) {
+      _exit(failure.error_number);
+    }
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), EFBIG);
+  EXPECT_EQ(Get(target_), "old");
+  EXPECT_EQ(Entries(), 1u) << "the temporary file is removed";
+}
+
+}  // namespace
+}  // namespace mapper

@@ -1,0 +1,44 @@
+#include "common/stop.h"
+
+#include <csignal>
+#include <cstring>
+
+namespace mapper {
+namespace {
+
+void ShowError(Console& console, std::string_view message) {
+  console.EndOpenRow();
+  console.WriteName("*** ERROR: ");
+  console.WriteName(message);
+  console.LineEnd();
+}
+
+}  // namespace
+
+void StopWithError(Console& console, std::string_view message) {
+  ShowError(console, message);
+  throw RunStopped{1};
+}
+
+int RunProgram(Console& console, const std::function<void()>& steps) {
+  // A write beyond the file size limit is then a failed write to report, not
+  // a signal that ends the run without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    steps();
+    return 0;
+  } catch (const RunStopped& stop) {
+    return stop.status;
+  } catch (const FileFailure& failure) {
+    const std::string reason =
+        failure.error_number == 0
+            ? std::string("the file ends too early")
+            : std::string(std::strerror(failure.error_number)) + " (error " +
+                  std::to_string(failure.error_number) + ")";
+    ShowError(console, "Cannot " + failure.operation + " " + failure.name +
+                           ": " + reason + ".");
+    return failure.error_number == 0 ? 1 : failure.error_number;
+  }
+}
+
+}  // namespace mapper

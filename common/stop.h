@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/console.h"
+
+namespace mapper {
+
+// Ends the run once its message is on the screen.
+struct RunStopped {
+  int status;
+};
+
+// A file operation that failed; error_number 0 means the file ended early.
+struct FileFailure {
+  std::string operation;
+  std::string name;
+  int error_number;
+};
+
+// Shows "*** ERROR: " and the message on a row of its own; exit status 1.
+[[noreturn]] void StopWithError(Console& console, std::string_view message);
+
+// Runs the program's steps and gives its exit status: 0 when they all ran,
+// the stop's status otherwise. A file failure is reported here, with the
+// system's error number as the status (1 for a file that ended early).
+int RunProgram(Console& console, const std::function<void()>& steps);
+
+}  // namespace mapper

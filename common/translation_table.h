@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mapper {
+
+// A character that stands for nothing yet.
+inline constexpr std::int16_t kUnassignedCode = -32768;
+// A character the exporter never hands out.
+inline constexpr std::int16_t kReservedCode = -32767;
+inline constexpr std::array<unsigned char, 7> kReservedCodes = {0,  7,  8, 9,
+                                                                10, 25, 13};
+inline constexpr std::size_t kCommentLength = 40;
+
+// What each character code stands for in one segment.
+using TableValues = std::array<std::int16_t, 256>;
+
+struct TranslationTable {
+  TableValues values;
+  std::array<std::string, 256> comments;
+};
+
+using SegmentTables = std::array<TranslationTable, 3>;
+
+inline constexpr std::string_view kSectionLinePrefix = "! START OF ";
+
+enum class LineClass { kComment, kSection, kEntry };
+
+// Empty lines and lines of blanks count as comments, as do lines that begin
+// with "#"; "!" begins a section line; anything else is an entry line.
+LineClass ClassifyLine(std::string_view line);
+
+// The columns of an entry line that carry meaning.
+struct EntryFields {
+  std::string_view value_text;  // columns 8 to 13
+  unsigned char character;      // column 15
+  std::string_view comment;     // from column 17, at most 40 characters
+};
+
+// Nothing for a line without a character column (shorter than 15).
+std::optional<EntryFields> SplitEntryLine(std::string_view line);
+
+// An optional sign, then decimal digits or "$" and hexadecimal digits, and
+// nothing else; the low 16 bits of the number.
+std::optional<std::int16_t> ParseTableNumber(std::string_view text);
+
+}  // namespace mapper

@@ -1,0 +1,108 @@
+#include "exporter/command_line.h"
+
+#include <string>
+
+#include "common/banner.h"
+#include "common/file_access.h"
+
+namespace mapper {
+namespace {
+
+constexpr int kCyan = 3;
+// Box drawing in code page 437.
+constexpr std::string_view kTopLeft = "\xDA";
+constexpr std::string_view kTopRight = "\xBF";
+constexpr std::string_view kBottomLeft = "\xC0";
+constexpr std::string_view kBottomRight = "\xD9";
+constexpr std::string_view kHorizontal = "\xC4";
+
+std::string_view ArgumentOr(std::span<const std::string_view> arguments,
+                            std::size_t index, std::string_view fallback) {
+  return index < arguments.size() && !arguments[index].empty()
+             ? arguments[index]
+             : fallback;
+}
+
+std::string Repeated(std::string_view piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+void WriteNote(Console& console, std::span<const std::string_view> arguments,
+               const FileNames& names) {
+  const auto maps = names.maps[0] + ", " + names.maps[1] + ", " + names.maps[2];
+  switch (arguments.size()) {
+    case 0:
+      console.Write("Note: No filenames were specified. Using defaults:");
+      console.LineEnd();
+      console.LineEnd();
+      break;
+    case 1:
+      console.Write("Note: Only the input filename was specified (");
+      console.WriteName(arguments[0]);
+      console.Write(").");
+      console.LineEnd();
+      console.LineEnd();
+      console.Write("      Using defaults for translation table (");
+      console.WriteName(names.table);
+      console.Write(")");
+      console.LineEnd();
+      console.Write("      and ASCII-maps (");
+      console.WriteName(maps);
+      console.Write(").");
+      console.LineEnd();
+      console.LineEnd();
+      break;
+    case 2:
+      console.Write("Note: Output filenames were not specified. ");
+      console.LineEnd();
+      console.Write("      Using defaults: ");
+      console.WriteName(maps);
+      console.LineEnd();
+      console.LineEnd();
+      break;
+    default:
+      break;
+  }
+}
+
+void DrawDiagram(Console& console, const FileNames& names) {
+  const std::string margin(NameWidth(names.mission), ' ');
+  const std::string edge = Repeated(kHorizontal, NameWidth(names.table));
+  console.Write(margin + "     " + std::string(kTopLeft) +
+                std::string(kHorizontal) + edge + std::string(kHorizontal) +
+                std::string(kTopRight) + "      ");
+  console.WriteName(names.maps[0]);
+  console.LineEnd();
+  console.WriteName(names.mission);
+  console.Write(" \xC4\xC4\xC4\xC4\xB4 ");
+  console.WriteName(names.table);
+  console.Write(" \xC3\xC4\xC4\xC4>  ");
+  console.WriteName(names.maps[1]);
+  console.LineEnd();
+  console.Write(margin + "     " + std::string(kBottomLeft) +
+                std::string(kHorizontal) + edge + std::string(kHorizontal) +
+                std::string(kBottomRight) + "      ");
+  console.WriteName(names.maps[2]);
+  console.LineEnd();
+  console.LineEnd();
+}
+
+}  // namespace
+
+FileNames ProcessCommandLine(Console& console,
+                             std::span<const std::string_view> arguments) {
+  ShowBanner(console, kCyan);
+  FileNames names;
+  names.mission = ArgumentOr(arguments, 0, kDefaultMissionName);
+  names.table = ArgumentOr(arguments, 1, kDefaultTableName);
+  names.maps = MapFileNames(ArgumentOr(arguments, 2, kDefaultMapBase));
+  WriteNote(console, arguments, names);
+  CheckFilePresent(console, names.mission);
+  DrawDiagram(console, names);
+  console.NormalAttribute();
+  return names;
+}
+
+}  // namespace mapper

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "common/console.h"
+#include "common/file_names.h"
+
+namespace mapper {
+
+// Banner, note, the presence check of the mission file and the diagram of
+// which file flows where. Arguments are the command line without the
+// program's name: mission file, table file, base name of the maps.
+FileNames ProcessCommandLine(Console& console,
+                             std::span<const std::string_view> arguments);
+
+}  // namespace mapper

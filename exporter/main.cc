@@ -1,0 +1,14 @@
+#include <string_view>
+#include <vector>
+
+#include "common/console.h"
+#include "common/stop.h"
+#include "exporter/export_run.h"
+
+int main(int argc, char** argv) {
+  using namespace mapper;
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  Console console = Console::ForStandardStreams();
+  ExportState state;
+  return RunProgram(console, [&] { RunExport(console, arguments, state); });
+}

@@ -1,0 +1,185 @@
+#include "exporter/table_loader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace mapper {
+namespace {
+
+struct ValueCase {
+  std::string columns;  // columns 8 to 13 of an entry line
+  std::int16_t value;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) {
+  *os << '"' << c.columns << '"';
+}
+
+class EntryValueTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(EntryValueTest, ReadsBlanksAsZerosAndMovesTheMinusToTheFront) {
+  EXPECT_EQ(EntryValue(GetParam().columns), GetParam().value)
+      << '"' << GetParam().columns << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, EntryValueTest,
+    ::testing::Values(ValueCase{"   -12", -12}, ValueCase{"-   12", -12},
+                      ValueCase{"12    ", -11072},  // 120000, low 16 bits
+                      ValueCase{"    1-", -1}, ValueCase{"   1x2", 0},
+                      ValueCase{"$000FF", 255}, ValueCase{"      ", 0},
+                      ValueCase{"-32768", kUnassignedCode},
+                      ValueCase{"-32767", kReservedCode},
+                      ValueCase{" 32767", 32767}, ValueCase{"--1   ", 0}));
+
+struct SectionCase {
+  std::string line;
+  SegmentKind current;
+  SegmentKind selected;
+};
+
+void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.line; }
+
+class SectionOfLineTest : public ::testing::TestWithParam<SectionCase> {};
+
+TEST_P(SectionOfLineTest, LastKeywordInFixedOrderWins) {
+  EXPECT_EQ(SectionOfLine(GetParam().line, GetParam().current),
+            GetParam().selected)
+      << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SectionOfLineTest,
+    ::testing::Values(SectionCase{"! START OF OBJECT TRANSLATION TABLE",
+                                  SegmentKind::kTerrain, SegmentKind::kObject},
+                      SectionCase{"!VEHICLE and TERRAIN", SegmentKind::kTerrain,
+                                  SegmentKind::kVehicle},
+                      SectionCase{"!TERRAIN and VEHICLE", SegmentKind::kObject,
+                                  SegmentKind::kVehicle},
+                      SectionCase{"!OBJECT TERRAIN", SegmentKind::kVehicle,
+                                  SegmentKind::kObject},
+                      SectionCase{"! start of object", SegmentKind::kVehicle,
+                                  SegmentKind::kVehicle},
+                      SectionCase{"!", SegmentKind::kObject,
+                                  SegmentKind::kObject}));
+
+TEST(FreshTable, HoldsOnlyTheReservedCodes) {
+  const TranslationTable table = FreshTable();
+  for (int code = 0; code < 256; ++code) {
+    const bool reserved = code == 0 || code == 7 || code == 8 || code == 9 ||
+                          code == 10 || code == 13 || code == 25;
+    EXPECT_EQ(table.values[code], reserved ? kReservedCode : kUnassignedCode)
+        << code;
+    EXPECT_EQ(table.comments[code], std::string(40, ' '));
+  }
+}
+
+class LoadTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "table-XXXXXX");
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    directory_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  SegmentTables Load(const std::string& contents) {
+    const std::string name = (directory_ / "T.TBL").string();
+    std::ofstream(name, std::ios::binary) << contents;
+    Console console(screen_, -1, Rendering::kPlain);
+    return LoadTable(console, name);
+  }
+
+  std::filesystem::path directory_;
+  std::ostringstream screen_;
+};
+
+TEST_F(LoadTableTest, FillsTheSectionsWithValuesAndComments) {
+  const SegmentTables tables = Load(
+      " 064     1234 @ before any section\r\n"
+      "! START OF OBJECT TRANSLATION TABLE\r\n"
+      "# a comment line\r\n"
+      "\r\n"
+      " 065       -7 A first\r\n"
+      " 065        8 A second\r\n"
+      "!VEHICLE\n"
+      " 009        5 \t\n"
+      " 032       -1   No unit\n"
+      "!no keyword\n"
+      " 033        3 ! still vehicle\n");
+  const auto& terrain = tables[0];
+  const auto& object = tables[1];
+  const auto& vehicle = tables[2];
+  EXPECT_EQ(terrain.values['@'], 1234);
+  EXPECT_EQ(terrain.comments['@'], "before any section");
+  EXPECT_EQ(object.values['A'], 8) << "the later line wins";
+  EXPECT_EQ(object.comments['A'], "second");
+  EXPECT_EQ(vehicle.values[9], 5) << "a reserved code takes a value too";
+  EXPECT_EQ(vehicle.comments[9], "");
+  EXPECT_EQ(vehicle.values[' '], -1);
+  EXPECT_EQ(vehicle.comments[' '], "No unit");
+  EXPECT_EQ(vehicle.values['!'], 3);
+  EXPECT_EQ(screen_.str(),
+            "Translation table contains 1 terrain, 1 object and 3 vehicle "
+            "types.\n");
+}
+
+TEST_F(LoadTableTest, IgnoresShortAndBlankLines) {
+  const SegmentTables tables = Load(
+      " 066       12 B\r\n"
+      " 067       99 \r\n"
+      "        \r\n");
+  EXPECT_EQ(tables[0].values['B'], 12);
+  EXPECT_EQ(tables[0].values['C'], kUnassignedCode);
+  EXPECT_EQ(tables[0].values[' '], kUnassignedCode);
+}
+
+TEST_F(LoadTableTest, SpecialValuesUnassignOrReserveAndAreNotCounted) {
+  const SegmentTables tables = Load(
+      " 064   -32768 @\r\n"
+      " 065   -32767 A\r\n"
+      " 066        1 B\r\n");
+  EXPECT_EQ(tables[0].values['@'], kUnassignedCode);
+  EXPECT_EQ(tables[0].values['A'], kReservedCode);
+  EXPECT_EQ(screen_.str(),
+            "Translation table contains 1 terrain, 0 object and 0 vehicle "
+            "types.\n");
+}
+
+TEST_F(LoadTableTest, CommentsAndSectionLinesOnlyCountNothing) {
+  Load(
+      "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n"
+      "! START OF TERRAIN TRANSLATION TABLE\r\n# legend\r\n");
+  EXPECT_EQ(screen_.str(),
+            "Translation table contains 0 terrain, 0 object and 0 vehicle "
+            "types.\n");
+}
+
+TEST_F(LoadTableTest, AnnouncesANewTableWhenThereIsNone) {
+  Console console(screen_, -1, Rendering::kPlain);
+  console.Write("Reading Terrain data, Object data, Vehicle data OK. ");
+  const SegmentTables tables =
+      LoadTable(console, (directory_ / "NONE.TBL").string());
+  EXPECT_EQ(screen_.str(), "Translation table file " +
+                               (directory_ / "NONE.TBL").string() +
+                               " not found. Creating a new one.\n");
+  for (const TranslationTable& table : tables) {
+    EXPECT_EQ(table.values, FreshTable().values);
+  }
+}
+
+TEST_F(LoadTableTest, ADirectoryIsNoTableFile) {
+  std::filesystem::create_directory(directory_ / "DIR.TBL");
+  Console console(screen_, -1, Rendering::kPlain);
+  LoadTable(console, (directory_ / "DIR.TBL").string());
+  EXPECT_NE(screen_.str().find("not found. Creating a new one."),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace mapper

@@ -1,0 +1,49 @@
+#include "tests/fixtures.h"
+
+#include <cstdio>
+
+namespace mapper::testing {
+namespace {
+
+void AppendWord(std::string& bytes, std::int16_t value) {
+  const auto word = static_cast<std::uint16_t>(value);
+  bytes += static_cast<char>(word & 0xFF);
+  bytes += static_cast<char>(word >> 8);
+}
+
+}  // namespace
+
+MissionMap UniformMap(std::int16_t width, std::int16_t height,
+                      std::int16_t value) {
+  const std::vector<std::int16_t> values(
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+      value);
+  return MissionMap{width, height, values, values, values};
+}
+
+std::string Filler(std::size_t size, unsigned char seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) {
+    bytes[i] = static_cast<char>((i * 7 + seed) % 251);
+  }
+  return bytes;
+}
+
+std::string MissionFile(const MissionMap& map, std::size_t tail_size) {
+  std::string bytes = Filler(614, 3);
+  AppendWord(bytes, map.width);
+  AppendWord(bytes, map.height);
+  for (const auto* segment : {&map.terrain, &map.object, &map.vehicle}) {
+    for (std::int16_t value : *segment) AppendWord(bytes, value);
+  }
+  return bytes + Filler(tail_size, 101);
+}
+
+std::string EntryLine(int code, int value, std::string_view comment) {
+  char head[32];
+  std::snprintf(head, sizeof head, " %03d  %7d %c ", code, value,
+                static_cast<char>(code));
+  return head + std::string(comment) + "\r\n";
+}
+
+}  // namespace mapper::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mapper::testing {
+
+// A map block; the segments may be shorter than width x height to build a
+// mission file that ends inside the block.
+struct MissionMap {
+  std::int16_t width = 0;
+  std::int16_t height = 0;
+  std::vector<std::int16_t> terrain;
+  std::vector<std::int16_t> object;
+  std::vector<std::int16_t> vehicle;
+};
+
+// Same value in every hexagon of every segment.
+MissionMap UniformMap(std::int16_t width, std::int16_t height,
+                      std::int16_t value);
+
+// Recognisable filler that no map block holds: mission data before and after
+// the block.
+std::string Filler(std::size_t size, unsigned char seed);
+
+// A mission file: 614 filler bytes, the block, then tail_size filler bytes.
+std::string MissionFile(const MissionMap& map, std::size_t tail_size = 32);
+
+// A translation table entry line as the exporter writes it, with CR LF.
+std::string EntryLine(int code, int value, std::string_view comment = "");
+
+}  // namespace mapper::testing

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mapper::testing {
+
+// A temporary directory that a test's program runs in; removed afterwards.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  // Every file in the directory and its bytes, to show that nothing changed.
+  std::vector<std::pair<std::string, std::string>> Snapshot() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct ProgramRun {
+  std::string screen;  // standard output: the transcript of the screen
+  int status;
+};
+
+inline const std::string kBanner =
+    "                 Corvanthule 2 Map translation program V 1.00"
+    "                  ";
+
+// The screen's rows; a last row without a line end counts.
+std::vector<std::string> Rows(const std::string& screen);
+std::vector<std::string> FirstRows(const std::string& screen,
+                                   std::size_t count);
+
+// Runs a program in the directory with standard output to a pipe (so the
+// console renders plain) and the given bytes as standard input.
+ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
+                 const std::vector<std::string>& arguments,
+                 const std::string& input = "");
+
+}  // namespace mapper::testing
