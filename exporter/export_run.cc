@@ -1,8 +1,12 @@
 #include "exporter/export_run.h"
 
+#include "common/output_batch.h"
 #include "exporter/command_line.h"
+#include "exporter/discovery.h"
 #include "exporter/load_map.h"
+#include "exporter/map_writer.h"
 #include "exporter/table_loader.h"
+#include "exporter/table_writer.h"
 
 namespace mapper {
 
@@ -11,6 +15,22 @@ void RunExport(Console& console, std::span<const std::string_view> arguments,
   state.names = ProcessCommandLine(console, arguments);
   state.map = LoadMap(console, state.names.mission);
   state.tables = LoadTable(console, state.names.table);
+  DiscoverNewTypes(console, state.map, state.tables);
+
+  OutputBatch outputs;
+  constexpr std::string_view kTitles[] = {"TERRAIN", "OBJECT ", "VEHICLE"};
+  for (SegmentKind kind : kSegmentKinds) {
+    const auto segment = static_cast<std::size_t>(kind);
+    WriteAsciiMap(console, state.tables[segment].values,
+                  state.map.segments[segment], state.map.size,
+                  state.names.Map(kind), kTitles[segment], outputs);
+  }
+  for (SegmentKind kind : kSegmentKinds) {
+    WriteTableSection(
+        console, kind, state.tables[static_cast<std::size_t>(kind)],
+        state.names.table, state.names.mission, state.names.Map(kind), outputs);
+  }
+  outputs.CommitAll();
 }
 
 }  // namespace mapper

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+
+namespace mapper {
+
+// "  6/14/1994   9:03:07": month, day and hour without leading zeros.
+std::string FormatStamp(const std::tm& local_time);
+
+// The comment of a new terrain or object entry: when it was found.
+std::string DateTimeStamp();
+
+}  // namespace mapper

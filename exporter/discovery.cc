@@ -1,0 +1,169 @@
+#include "exporter/discovery.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "common/stop.h"
+#include "exporter/table_loader.h"
+#include "exporter/unit_description.h"
+
+namespace mapper {
+namespace {
+
+std::size_t Slot(std::int16_t value) {
+  return static_cast<std::uint16_t>(value);
+}
+
+// Which values a table holds and which code is free next, kept in step with
+// the table, so that a hexagon costs a lookup rather than a scan of 256 codes.
+class TableIndex {
+ public:
+  // Free codes are handed out in ascending order from the start code, going
+  // on from 255 to 0.
+  TableIndex(TranslationTable& table, unsigned char start_code)
+      : table_(table), start_code_(start_code), holders_(65536) {
+    Rebuild();
+  }
+
+  void Rebuild() {
+    std::fill(holders_.begin(), holders_.end(), 0);
+    for (std::int16_t value : table_.values) ++holders_[Slot(value)];
+    scanned_ = 0;
+  }
+
+  bool Holds(std::int16_t value) const { return holders_[Slot(value)] != 0; }
+
+  std::optional<unsigned char> FreeCode() {
+    // Codes only ever lose their free state, so the scan never goes back.
+    while (scanned_ < 256 &&
+           table_.values[CodeAt(scanned_)] != kUnassignedCode) {
+      ++scanned_;
+    }
+    if (scanned_ == 256) return std::nullopt;
+    return CodeAt(scanned_);
+  }
+
+  void Assign(unsigned char code, std::int16_t value,
+              const std::string& comment) {
+    --holders_[Slot(table_.values[code])];
+    ++holders_[Slot(value)];
+    table_.values[code] = value;
+    table_.comments[code] = comment.substr(0, kCommentLength);
+  }
+
+ private:
+  unsigned char CodeAt(int position) const {
+    return static_cast<unsigned char>((start_code_ + position) & 0xFF);
+  }
+
+  TranslationTable& table_;
+  unsigned char start_code_;
+  std::vector<std::uint16_t> holders_;
+  int scanned_ = 0;
+};
+
+constexpr std::string_view kSegmentWords[] = {"terrain", "object", "vehicle"};
+
+// The two special values mark unassigned and reserved characters, so no
+// table entry can stand for them.
+void RefuseSpecialValue(Console& console, std::size_t segment,
+                        std::size_t hexagon, std::int16_t value) {
+  if (value != kUnassignedCode && value != kReservedCode) return;
+  StopWithError(console, "The " + std::string(kSegmentWords[segment]) +
+                             " value " + std::to_string(value) +
+                             " of hexagon " + std::to_string(hexagon) +
+                             " cannot be given a character in a translation "
+                             "table.");
+}
+
+[[noreturn]] void StopOnFullTable(Console& console, std::size_t segment,
+                                  std::size_t hexagon, std::int16_t value) {
+  StopWithError(console, "The " + std::string(kSegmentWords[segment]) +
+                             " translation table has no free character left "
+                             "for the new value " +
+                             std::to_string(value) + " of hexagon " +
+                             std::to_string(hexagon) + ".");
+}
+
+// Keeps the reserved codes reserved and every entry whose value the vehicle
+// segment uses anywhere, so that no hexagon loses its character.
+void ReplaceFullVehicleTable(Console& console, const SegmentData& vehicles,
+                             TranslationTable& table) {
+  console.MoveToColumn(1);
+  constexpr std::string_view kNote[] = {
+      "Note:  Not enough room for new vehicle + nationality information. This",
+      "       is most likely due to new nationalities found in MISSxxx.DAT.",
+      "       Press any key to overwrite Your old vehicle translation table "
+      "and",
+      "       then continue. Sorry."};
+  for (std::string_view line : kNote) {
+    console.Write(line);
+    console.LineEnd();
+  }
+  console.WaitForKey();
+
+  std::vector<bool> used(65536);
+  for (std::int16_t value : vehicles) used[Slot(value)] = true;
+  TranslationTable replacement = FreshTable();
+  for (std::size_t code = 0; code < 256; ++code) {
+    const std::int16_t value = table.values[code];
+    if (value != kUnassignedCode && value != kReservedCode &&
+        used[Slot(value)]) {
+      replacement.values[code] = value;
+      replacement.comments[code] = table.comments[code];
+    }
+  }
+  table = replacement;
+}
+
+void ShowCounts(Console& console, const int (&counts)[3]) {
+  console.MoveToColumn(1);
+  console.Write("Adding entries to your table: " + std::to_string(counts[0]) +
+                " terrain, " + std::to_string(counts[1]) + " object and " +
+                std::to_string(counts[2]) + " vehicle type(s).");
+}
+
+}  // namespace
+
+void DiscoverNewTypes(Console& console, const MapBlock& map,
+                      SegmentTables& tables, const StampSource& stamp) {
+  console.Write("Looking for new types");
+  TableIndex indexes[] = {TableIndex(tables[0], '@'),
+                          TableIndex(tables[1], '@'),
+                          TableIndex(tables[2], ' ')};
+  const SegmentData& vehicles = map.segments[2];
+  int counts[3] = {0, 0, 0};
+  bool changed = false;
+  for (std::size_t i = 0; i < map.size.Hexagons(); ++i) {
+    const std::size_t hexagon = i + 1;
+    bool added = false;
+    for (std::size_t segment = 0; segment < 3; ++segment) {
+      const std::int16_t value = map.segments[segment][i];
+      RefuseSpecialValue(console, segment, hexagon, value);
+      TableIndex& index = indexes[segment];
+      if (index.Holds(value)) continue;
+      std::optional<unsigned char> code = index.FreeCode();
+      if (!code && segment == 2) {
+        ReplaceFullVehicleTable(console, vehicles, tables[2]);
+        index.Rebuild();
+        code = index.FreeCode();
+      }
+      if (!code) StopOnFullTable(console, segment, hexagon, value);
+      index.Assign(*code, value, segment == 2 ? DescribeUnit(value) : stamp());
+      ++counts[segment];
+      added = true;
+    }
+    // The count line is rewritten only when it reads differently, which
+    // leaves the same screen as rewriting it after every hexagon.
+    if (added) {
+      changed = true;
+      ShowCounts(console, counts);
+    } else if (!changed && hexagon % 256 == 0) {
+      console.Write(".");
+    }
+  }
+  if (!changed) console.Write(" (none found)");
+}
+
+}  // namespace mapper

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/console.h"
+#include "common/map_block.h"
+#include "common/translation_table.h"
+#include "exporter/date_stamp.h"
+
+namespace mapper {
+
+using StampSource = std::function<std::string()>;
+
+// Gives a character to every map value that its segment's table does not
+// hold yet: terrain and object values from "@" on with the time they were
+// found as comment, vehicle values from the blank on with a description of
+// the unit. A full vehicle table is replaced, after a key press, by the
+// entries that the vehicle segment uses. Progress stays on one open row.
+void DiscoverNewTypes(Console& console, const MapBlock& map,
+                      SegmentTables& tables,
+                      const StampSource& stamp = DateTimeStamp);
+
+}  // namespace mapper

@@ -1,0 +1,238 @@
+#include "exporter/discovery.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "common/stop.h"
+#include "exporter/table_loader.h"
+
+namespace mapper {
+namespace {
+
+MapBlock Map(std::int16_t width, std::int16_t height,
+             std::vector<std::int16_t> terrain,
+             std::vector<std::int16_t> object,
+             std::vector<std::int16_t> vehicle) {
+  MapBlock map;
+  map.size = MapSize{width, height};
+  map.segments = {std::move(terrain), std::move(object), std::move(vehicle)};
+  return map;
+}
+
+// A map whose segments each hold the given values, one per hexagon.
+MapBlock LineOfValues(const std::vector<std::int16_t>& terrain,
+                      const std::vector<std::int16_t>& object,
+                      const std::vector<std::int16_t>& vehicle) {
+  return Map(static_cast<std::int16_t>(terrain.size()), 1, terrain, object,
+             vehicle);
+}
+
+std::vector<std::int16_t> Counting(int count, int first = 1000) {
+  std::vector<std::int16_t> values;
+  for (int i = 0; i < count; ++i) {
+    values.push_back(static_cast<std::int16_t>(first + i));
+  }
+  return values;
+}
+
+// The codes, lowest first per range, that new values get in turn.
+std::vector<int> Codes(std::initializer_list<std::pair<int, int>> ranges) {
+  std::vector<int> codes;
+  for (auto [first, last] : ranges) {
+    for (int code = first; code <= last; ++code) codes.push_back(code);
+  }
+  return codes;
+}
+
+class Discovery : public ::testing::Test {
+ protected:
+  void SetUp() override { tables_.fill(FreshTable()); }
+
+  void Discover(const MapBlock& map) {
+    Console console(screen_, -1, Rendering::kPlain);
+    DiscoverNewTypes(console, map, tables_, [] { return "stamp"; });
+  }
+
+  // Runs discovery that must stop; gives the status.
+  int DiscoverUntilStop(const MapBlock& map) {
+    try {
+      Discover(map);
+    } catch (const RunStopped& stop) {
+      return stop.status;
+    }
+    return 0;
+  }
+
+  SegmentTables tables_;
+  std::ostringstream screen_;
+};
+
+TEST_F(Discovery, GivesFirstValuesAtAndBlankWithTheirComments) {
+  Discover(Map(1, 1, {5}, {0}, {-1}));
+  EXPECT_EQ(tables_[0].values['@'], 5);
+  EXPECT_EQ(tables_[0].comments['@'], "stamp");
+  EXPECT_EQ(tables_[1].values['@'], 0);
+  EXPECT_EQ(tables_[1].comments['@'], "stamp");
+  EXPECT_EQ(tables_[2].values[' '], -1);
+  EXPECT_EQ(tables_[2].comments[' '], "No unit in this hexagon");
+}
+
+TEST_F(Discovery, HandsOutTerrainCodesFromAtAroundSkippingReservedOnes) {
+  const auto values = Counting(249);
+  Discover(LineOfValues(values, std::vector<std::int16_t>(249, 0),
+                        std::vector<std::int16_t>(249, -1)));
+  const std::vector<int> order =
+      Codes({{64, 255}, {1, 6}, {11, 12}, {14, 24}, {26, 63}});
+  ASSERT_EQ(order.size(), values.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    EXPECT_EQ(tables_[0].values[order[k]], values[k]) << "code " << order[k];
+  }
+}
+
+TEST_F(Discovery, HandsOutVehicleCodesFromTheBlankAround) {
+  const auto values = Counting(249, 3000);  // two nationality flags at once
+  Discover(LineOfValues(std::vector<std::int16_t>(249, 0),
+                        std::vector<std::int16_t>(249, 0), values));
+  const std::vector<int> order =
+      Codes({{32, 255}, {1, 6}, {11, 12}, {14, 24}, {26, 31}});
+  ASSERT_EQ(order.size(), values.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    EXPECT_EQ(tables_[2].values[order[k]], values[k]) << "code " << order[k];
+    EXPECT_EQ(tables_[2].comments[order[k]], "Unknown type");
+  }
+}
+
+TEST_F(Discovery, AddsARepeatedValueOnceAndEachSegmentItsOwn) {
+  Discover(LineOfValues({7, 7, 7}, {7, 7, 8}, {-1, -1, -1}));
+  EXPECT_EQ(tables_[0].values['@'], 7);
+  EXPECT_EQ(tables_[0].values['A'], kUnassignedCode);
+  EXPECT_EQ(tables_[1].values['@'], 7);
+  EXPECT_EQ(tables_[1].values['A'], 8);
+  EXPECT_EQ(screen_.str(),
+            "Adding entries to your table: 1 terrain, 2 object and 1 vehicle "
+            "type(s).");
+}
+
+TEST_F(Discovery, FillsTheFirstFreeCodeAndKnowsLoadedValues) {
+  tables_[0].values['@'] = 1;
+  tables_[0].values['B'] = 2;
+  tables_[0].values[9] = 3;  // a reserved code the table file gave a value
+  Discover(LineOfValues({1, 2, 3, 4}, {0, 0, 0, 0}, {-1, -1, -1, -1}));
+  EXPECT_EQ(tables_[0].values['A'], 4);
+  EXPECT_EQ(tables_[0].values['C'], kUnassignedCode);
+}
+
+TEST_F(Discovery, ShowsADotEvery256HexagonsWhenNothingIsNew) {
+  tables_[0].values['@'] = 1;
+  tables_[1].values['@'] = 1;
+  tables_[2].values[' '] = 1;
+  Discover(Map(64, 64, std::vector<std::int16_t>(4096, 1),
+               std::vector<std::int16_t>(4096, 1),
+               std::vector<std::int16_t>(4096, 1)));
+  EXPECT_EQ(screen_.str(),
+            "Looking for new types................ (none found)");
+}
+
+TEST_F(Discovery, EmptyMapFindsNothing) {
+  Discover(Map(0, 7, {}, {}, {}));
+  EXPECT_EQ(screen_.str(), "Looking for new types (none found)");
+}
+
+TEST_F(Discovery, CountLineFromTheFirstNewValueOnReplacesTheDots) {
+  tables_[0].values['@'] = 1;
+  tables_[1].values['@'] = 1;
+  tables_[2].values[' '] = 1;
+  std::vector<std::int16_t> terrain(600, 1);
+  terrain[299] = 2;  // hexagon 300
+  terrain[599] = 3;
+  Discover(Map(600, 1, terrain, std::vector<std::int16_t>(600, 1),
+               std::vector<std::int16_t>(600, 1)));
+  EXPECT_EQ(screen_.str(),
+            "Adding entries to your table: 2 terrain, 0 object and 0 vehicle "
+            "type(s).");
+}
+
+TEST_F(Discovery, FullTerrainTableStops) {
+  const auto values = Counting(250);
+  EXPECT_EQ(
+      DiscoverUntilStop(LineOfValues(values, std::vector<std::int16_t>(250, 0),
+                                     std::vector<std::int16_t>(250, -1))),
+      1);
+  EXPECT_NE(screen_.str().find(
+                "\n*** ERROR: The terrain translation table has no free "
+                "character left for the new value 1249 of hexagon 250.\n"),
+            std::string::npos)
+      << screen_.str();
+}
+
+TEST_F(Discovery, RefusesTheValuesThatMarkUnassignedAndReservedCodes) {
+  for (const std::int16_t special : {kUnassignedCode, kReservedCode}) {
+    tables_.fill(FreshTable());
+    screen_.str("");
+    EXPECT_EQ(DiscoverUntilStop(LineOfValues({1, 1}, {1, special}, {1, 1})), 1);
+    EXPECT_NE(screen_.str().find("*** ERROR: The object value " +
+                                 std::to_string(special) +
+                                 " of hexagon 2 cannot be given a character"),
+              std::string::npos)
+        << screen_.str();
+  }
+}
+
+// A vehicle table full of entries, only the first of which the map uses.
+class VehicleOverflow : public Discovery {
+ protected:
+  void SetUp() override {
+    Discovery::SetUp();
+    const auto loaded = Counting(249, 2000);
+    const std::vector<int> order =
+        Codes({{32, 255}, {1, 6}, {11, 12}, {14, 24}, {26, 31}});
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      tables_[2].values[order[k]] = loaded[k];
+      tables_[2].comments[order[k]] = "loaded " + std::to_string(k);
+    }
+    tables_[2].values[9] = 2001;  // a reserved code the file gave a value
+  }
+};
+
+TEST_F(VehicleOverflow, KeepsUsedEntriesAndReservedCodesThenAddsTheValue) {
+  Discover(LineOfValues({1, 1, 1}, {1, 1, 1}, {2000, 2001, 5}));
+  EXPECT_EQ(tables_[2].values[' '], 2000);
+  EXPECT_EQ(tables_[2].comments[' '], "loaded 0");
+  EXPECT_EQ(tables_[2].values[9], 2001);
+  EXPECT_EQ(tables_[2].values['!'], 2001);
+  EXPECT_EQ(tables_[2].values['"'], 5) << "first free code from the blank";
+  EXPECT_EQ(tables_[2].comments['"'], "Immobile red Scouts");
+  EXPECT_EQ(tables_[2].values['#'], kUnassignedCode) << "unused entry dropped";
+  for (unsigned char code : {0, 7, 8, 10, 13, 25}) {
+    EXPECT_EQ(tables_[2].values[code], kReservedCode) << int{code};
+  }
+  EXPECT_EQ(screen_.str(),
+            "Note:  Not enough room for new vehicle + nationality information. "
+            "This).\n"
+            "       is most likely due to new nationalities found in "
+            "MISSxxx.DAT.\n"
+            "       Press any key to overwrite Your old vehicle translation "
+            "table and\n"
+            "       then continue. Sorry.\n"
+            "Adding entries to your table: 1 terrain, 1 object and 1 vehicle "
+            "type(s).")
+      << "the note overwrites the count line without clearing its tail";
+}
+
+TEST_F(VehicleOverflow, MoreThan249VehicleValuesStop) {
+  const auto values = Counting(250);
+  EXPECT_EQ(DiscoverUntilStop(LineOfValues(std::vector<std::int16_t>(250, 0),
+                                           std::vector<std::int16_t>(250, 0),
+                                           values)),
+            1);
+  EXPECT_NE(screen_.str().find("*** ERROR: The vehicle translation table has "
+                               "no free character left for the new value 1249 "
+                               "of hexagon 250."),
+            std::string::npos)
+      << screen_.str();
+}
+
+}  // namespace
+}  // namespace mapper

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/console.h"
+#include "common/map_block.h"
+#include "common/output_batch.h"
+#include "common/translation_table.h"
+
+namespace mapper {
+
+// Writes a segment as an ASCII map, one character per hexagon and one line
+// per map row, and shows it under the title with rulers and row numbers.
+// Every code from 1 to 255 that stands for a hexagon's value is written for
+// it, in ascending order.
+void WriteAsciiMap(Console& console, const TableValues& values,
+                   const SegmentData& segment, MapSize size,
+                   const std::string& file_name, std::string_view title,
+                   OutputBatch& outputs);
+
+}  // namespace mapper

@@ -1,0 +1,68 @@
+#include "exporter/table_writer.h"
+
+#include <cstdio>
+
+#include "common/text_lines.h"
+
+namespace mapper {
+namespace {
+
+void WriteLine(StagedFile& file, std::string_view line) {
+  file.Write(line);
+  file.Write(kLineEnd);
+}
+
+}  // namespace
+
+std::string EntryLineText(unsigned char code, std::int16_t value,
+                          const std::string& comment) {
+  char head[20];
+  std::snprintf(head, sizeof head, " %03d  %7d %c ", code, value,
+                static_cast<char>(code));
+  // The character may be any byte but 0, so the head is taken by length.
+  return std::string(head, 16) + comment;
+}
+
+void WriteTableSection(Console& console, SegmentKind kind,
+                       const TranslationTable& table,
+                       const std::string& table_name,
+                       const std::string& mission_name,
+                       const std::string& map_name, OutputBatch& outputs) {
+  const std::string keyword(Keyword(kind));
+  StagedFile* file;
+  if (kind == SegmentKind::kTerrain) {
+    file = &outputs.Create(table_name);
+    WriteLine(*file, "# CORVANTHULE 2 (tm) Mapper Version 1.0");
+    WriteLine(*file, "");
+  } else {
+    file = &outputs.Reopen(table_name);
+  }
+  console.Write("Updating " + keyword + " translation table ");
+
+  WriteLine(*file, "! START OF " + keyword + " TRANSLATION TABLE");
+  WriteLine(*file, "");
+  // Box drawing in code page 437: \xDA corner, \xC4 line, \xB3 bar, \xC1 tee.
+  WriteLine(*file,
+            "# \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
+            "\xC4\xC4 ASCII-code (optional) ");
+  WriteLine(*file, "# \xB3       \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Value in " +
+                       mission_name);
+  WriteLine(*file,
+            "# \xB3       \xB3   \xDA\xC4\xC4\xC4 Character representing that "
+            "value in " +
+                map_name);
+  WriteLine(*file, "# \xB3       \xB3   \xB3  \xDA Comments (optional)");
+  WriteLine(*file, "#\xC4\xC1\xC4   \xC4\xC4\xC4\xC1\xC4\xC4 \xC1 \xC4\xC1" +
+                       std::string(62, '\xC4'));
+  for (std::size_t code = 0; code < 256; ++code) {
+    const std::int16_t value = table.values[code];
+    if (value == kUnassignedCode || value == kReservedCode) continue;
+    WriteLine(*file, EntryLineText(static_cast<unsigned char>(code), value,
+                                   table.comments[code]));
+  }
+  WriteLine(*file, "");
+  console.Write("done.");
+  console.LineEnd();
+}
+
+}  // namespace mapper

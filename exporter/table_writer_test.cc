@@ -1,0 +1,148 @@
+#include "exporter/table_writer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "exporter/table_loader.h"
+
+namespace mapper {
+namespace {
+
+struct EntryCase {
+  unsigned char code;
+  std::int16_t value;
+  std::string comment;
+  std::string line;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.line; }
+
+class EntryLineTextTest : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryLineTextTest, AlignsCodeValueCharacterAndComment) {
+  const EntryCase& entry = GetParam();
+  EXPECT_EQ(EntryLineText(entry.code, entry.value, entry.comment), entry.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, EntryLineTextTest,
+    ::testing::Values(EntryCase{5, 0, "", std::string(" 005        0 \x05 ")},
+                      EntryCase{64, 1234, "a comment",
+                                " 064     1234 @ a comment"},
+                      EntryCase{200, -1, "", " 200       -1 \xC8 "},
+                      EntryCase{32, 32767, "x", " 032    32767   x"},
+                      EntryCase{65, -12345, std::string(40, ' '),
+                                " 065   -12345 A " + std::string(40, ' ')}));
+
+class TableWriter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "table-writer-XXXXXX");
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    directory_ = pattern;
+    tables_.fill(FreshTable());
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  std::string TableName() const { return (directory_ / "T.TBL").string(); }
+
+  std::string WriteAll() {
+    OutputBatch outputs;
+    Console console(screen_, -1, Rendering::kPlain);
+    const std::string maps[] = {"M.TER", "M.OBJ", "M.VEH"};
+    for (SegmentKind kind : kSegmentKinds) {
+      const auto segment = static_cast<std::size_t>(kind);
+      WriteTableSection(console, kind, tables_[segment], TableName(),
+                        "MISSION.DAT", maps[segment], outputs);
+    }
+    outputs.CommitAll();
+    std::ifstream in(TableName(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  std::filesystem::path directory_;
+  SegmentTables tables_;
+  std::ostringstream screen_;
+};
+
+std::string Section(const std::string& keyword, const std::string& map,
+                    const std::string& entries) {
+  return "! START OF " + keyword +
+         " TRANSLATION TABLE\r\n\r\n"
+         "# \xDA" +
+         std::string(15, '\xC4') +
+         " ASCII-code (optional) \r\n"
+         "# \xB3       \xDA" +
+         std::string(7, '\xC4') +
+         " Value in MISSION.DAT\r\n"
+         "# \xB3       \xB3   \xDA\xC4\xC4\xC4 Character representing that "
+         "value in " +
+         map +
+         "\r\n"
+         "# \xB3       \xB3   \xB3  \xDA Comments (optional)\r\n"
+         "#\xC4\xC1\xC4   \xC4\xC4\xC4\xC1\xC4\xC4 \xC1 \xC4\xC1" +
+         std::string(62, '\xC4') + "\r\n" + entries + "\r\n";
+}
+
+TEST_F(TableWriter, WritesTitleAndThreeSectionsOfUsedCodes) {
+  tables_[0].values['@'] = 5;
+  tables_[0].comments['@'] = "  6/14/1994   9:03:07";
+  tables_[0].values[9] = 3;  // a reserved code the table file gave a value
+  tables_[2].values[' '] = -1;
+  tables_[2].comments[' '] = "No unit in this hexagon";
+  tables_[2].values[0xE0] = 300;
+  tables_[2].comments[0xE0] = "";
+  const std::string expected =
+      "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n" +
+      Section("TERRAIN", "M.TER",
+              " 009        3 \t " + std::string(40, ' ') + "\r\n" +
+                  " 064        5 @   6/14/1994   9:03:07\r\n") +
+      Section("OBJECT", "M.OBJ", "") +
+      Section("VEHICLE", "M.VEH",
+              " 032       -1   No unit in this hexagon\r\n"
+              " 224      300 \xE0 \r\n");
+  EXPECT_EQ(WriteAll(), expected);
+  EXPECT_EQ(screen_.str(),
+            "Updating TERRAIN translation table done.\n"
+            "Updating OBJECT translation table done.\n"
+            "Updating VEHICLE translation table done.\n");
+}
+
+TEST_F(TableWriter, LegendLinesHaveTheirWidths) {
+  const std::string table = WriteAll();
+  // The legend follows the section line and its empty line; the second and
+  // third legend lines end in the mission and map names.
+  std::size_t start = table.find("TERRAIN TRANSLATION TABLE\r\n\r\n") + 29;
+  const std::size_t widths[] = {41, 28 + 11, 56 + 5, 38, 80};
+  for (std::size_t width : widths) {
+    const std::size_t end = table.find("\r\n", start);
+    EXPECT_EQ(end - start, width) << table.substr(start, end - start);
+    start = end + 2;
+  }
+}
+
+TEST_F(TableWriter, WrittenTableLoadsBackUnchanged) {
+  for (int code = 1; code < 256; ++code) {
+    if (tables_[1].values[code] == kReservedCode) continue;
+    tables_[1].values[code] = static_cast<std::int16_t>(code * 97 - 20000);
+    tables_[1].comments[code] = "comment " + std::to_string(code);
+  }
+  tables_[1].comments['@'] = "";
+  WriteAll();
+  Console console(screen_, -1, Rendering::kPlain);
+  const SegmentTables loaded = LoadTable(console, TableName());
+  for (std::size_t segment = 0; segment < 3; ++segment) {
+    EXPECT_EQ(loaded[segment].values, tables_[segment].values) << segment;
+    EXPECT_EQ(loaded[segment].comments, tables_[segment].comments) << segment;
+  }
+}
+
+}  // namespace
+}  // namespace mapper
