@@ -18,7 +18,8 @@ StagedFile& OutputBatch::Reopen(const std::string& name) {
 }
 
 void OutputBatch::CommitAll() {
-  for (StagedFile& file : files_) file.Commit();
+  for (StagedFile& file : files_) file.Complete();
+  for (StagedFile& file : files_) file.Replace();
 }
 
 }  // namespace mapper

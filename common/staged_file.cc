@@ -75,11 +75,19 @@ void StagedFile::FlushBuffer() {
 }
 
 void StagedFile::Commit() {
+  Complete();
+  Replace();
+}
+
+void StagedFile::Complete() {
   FlushBuffer();
   if (fchmod(file_.get(), ModeFor(target_)) != 0 || fsync(file_.get()) != 0 ||
       close(file_.release()) != 0) {
     throw FileFailure{"write", name_, errno};
   }
+}
+
+void StagedFile::Replace() {
   if (rename(temporary_.c_str(), target_.c_str()) != 0) {
     throw FileFailure{"replace", name_, errno};
   }

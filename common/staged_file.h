@@ -21,7 +21,11 @@ class StagedFile {
   StagedFile& operator=(const StagedFile&) = delete;
 
   void Write(std::string_view bytes);
+  // Complete, then Replace; split so that several files can all be complete
+  // before any of them replaces its target.
   void Commit();
+  void Complete();
+  void Replace();
 
  private:
   void FlushBuffer();

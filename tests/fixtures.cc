@@ -46,4 +46,20 @@ std::string EntryLine(int code, int value, std::string_view comment) {
   return head + std::string(comment) + "\r\n";
 }
 
+std::string TableSection(std::string_view keyword,
+                         std::string_view entry_lines) {
+  return "! START OF " + std::string(keyword) +
+         " TRANSLATION TABLE\r\n\r\n# legend\r\n" + std::string(entry_lines) +
+         "\r\n";
+}
+
+std::string AsciiMapFile(const std::vector<std::string>& rows) {
+  std::string bytes;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (row > 0) bytes += "\r\n";
+    bytes += rows[row];
+  }
+  return bytes;
+}
+
 }  // namespace mapper::testing

@@ -31,4 +31,12 @@ std::string MissionFile(const MissionMap& map, std::size_t tail_size = 32);
 // A translation table entry line as the exporter writes it, with CR LF.
 std::string EntryLine(int code, int value, std::string_view comment = "");
 
+// A table section: its section line with the keyword ("TERRAIN"), an empty
+// line, a legend line, the given entry lines and an empty line.
+std::string TableSection(std::string_view keyword,
+                         std::string_view entry_lines);
+
+// An ASCII map file: the rows separated by CR LF, none after the last.
+std::string AsciiMapFile(const std::vector<std::string>& rows);
+
 }  // namespace mapper::testing

@@ -1,6 +1,7 @@
 #include "tests/program_runner.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,7 +75,7 @@ std::vector<std::string> FirstRows(const std::string& screen,
 
 ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
                  const std::vector<std::string>& arguments,
-                 const std::string& input) {
+                 const std::string& input, long file_size_limit) {
   int output[2];
   int keys[2];
   if (pipe(output) != 0 || pipe(keys) != 0) {
@@ -89,6 +90,11 @@ ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
     close(keys[0]);
     close(keys[1]);
     if (chdir(directory.path().c_str()) != 0) _exit(127);
+    if (file_size_limit != kNoFileSizeLimit) {
+      const auto limit = static_cast<rlim_t>(file_size_limit);
+      const rlimit limits{limit, limit};
+      if (setrlimit(RLIMIT_FSIZE, &limits) != 0) _exit(127);
+    }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) {
       argv.push_back(const_cast<char*>(argument.c_str()));

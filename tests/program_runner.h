@@ -39,10 +39,15 @@ std::vector<std::string> Rows(const std::string& screen);
 std::vector<std::string> FirstRows(const std::string& screen,
                                    std::size_t count);
 
+// No limit on the size of the files a program writes.
+inline constexpr long kNoFileSizeLimit = -1;
+
 // Runs a program in the directory with standard output to a pipe (so the
-// console renders plain) and the given bytes as standard input.
+// console renders plain), the given bytes as standard input and, if given, a
+// limit on the size of each file it writes.
 ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
                  const std::vector<std::string>& arguments,
-                 const std::string& input = "");
+                 const std::string& input = "",
+                 long file_size_limit = kNoFileSizeLimit);
 
 }  // namespace mapper::testing
