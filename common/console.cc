@@ -121,7 +121,12 @@ void Console::Put(char32_t glyph) {
 }
 
 void Console::Write(std::string_view cp437) {
-  for (unsigned char byte : cp437) Put(Cp437Glyph(byte));
+  if (cursor_ + cp437.size() > row_.size()) {
+    row_.resize(cursor_ + cp437.size(), Cell{U' ', kNormal});
+  }
+  for (unsigned char byte : cp437) {
+    row_[cursor_++] = Cell{Cp437Glyph(byte), attribute_};
+  }
   AfterWrite();
 }
 
@@ -144,6 +149,7 @@ void Console::AfterWrite() {
 }
 
 void Console::AppendCells(std::string& out) const {
+  out.reserve(out.size() + 3 * row_.size());
   for (const Cell& cell : row_) AppendGlyph(out, cell.glyph);
 }
 

@@ -13,11 +13,15 @@ std::string FormatStamp(const std::tm& local_time) {
   return stamp;
 }
 
-std::string DateTimeStamp() {
+std::string DateTimeStamp::operator()() {
   const std::time_t now = std::time(nullptr);
-  std::tm local_time{};
-  localtime_r(&now, &local_time);
-  return FormatStamp(local_time);
+  if (now != formatted_) {
+    std::tm local_time{};
+    localtime_r(&now, &local_time);
+    stamp_ = FormatStamp(local_time);
+    formatted_ = now;
+  }
+  return stamp_;
 }
 
 }  // namespace mapper

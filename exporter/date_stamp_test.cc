@@ -28,7 +28,9 @@ TEST(FormatStamp, PadsOnlyMinutesAndSeconds) {
 
 TEST(DateTimeStamp, ReadsTheClockInTheStampLayout) {
   const std::regex layout(R"(  \d{1,2}/\d{1,2}/\d{4}   \d{1,2}:\d\d:\d\d)");
-  EXPECT_TRUE(std::regex_match(DateTimeStamp(), layout)) << DateTimeStamp();
+  DateTimeStamp stamp;
+  const std::string text = stamp();
+  EXPECT_TRUE(std::regex_match(text, layout)) << text;
 }
 
 }  // namespace

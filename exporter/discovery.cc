@@ -118,10 +118,18 @@ void ReplaceFullVehicleTable(Console& console, const SegmentData& vehicles,
 }
 
 void ShowCounts(Console& console, const int (&counts)[3]) {
+  // Rewritten after every new value: one buffer, no temporaries.
+  std::string line;
+  line.reserve(96);
+  line += "Adding entries to your table: ";
+  line += std::to_string(counts[0]);
+  line += " terrain, ";
+  line += std::to_string(counts[1]);
+  line += " object and ";
+  line += std::to_string(counts[2]);
+  line += " vehicle type(s).";
   console.MoveToColumn(1);
-  console.Write("Adding entries to your table: " + std::to_string(counts[0]) +
-                " terrain, " + std::to_string(counts[1]) + " object and " +
-                std::to_string(counts[2]) + " vehicle type(s).");
+  console.Write(line);
 }
 
 }  // namespace

@@ -19,6 +19,6 @@ using StampSource = std::function<std::string()>;
 // entries that the vehicle segment uses. Progress stays on one open row.
 void DiscoverNewTypes(Console& console, const MapBlock& map,
                       SegmentTables& tables,
-                      const StampSource& stamp = DateTimeStamp);
+                      const StampSource& stamp = DateTimeStamp());
 
 }  // namespace mapper

@@ -1,5 +1,6 @@
 #include "exporter/map_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -58,10 +59,27 @@ void WriteAsciiMap(Console& console, const TableValues& values,
   StagedFile& file = outputs.Create(file_name);
   const CodesByValue codes(values);
   const auto width = static_cast<std::size_t>(size.width);
+  // A row goes to the screen and the file in one piece. On the screen, a
+  // hexagon shows the last of its characters and one without a character
+  // leaves its column blank.
+  std::string shown(std::min(width, kShownColumns), ' ');
+  std::size_t shown_end = 0;
+  std::string row;
+  const auto end_row = [&] {
+    if (shown_end > 0) {
+      console.MoveToColumn(static_cast<int>(kFirstMapColumn));
+      console.Write(std::string_view(shown).substr(0, shown_end));
+    }
+    file.Write(row);
+    std::fill(shown.begin(), shown.end(), ' ');
+    shown_end = 0;
+    row.clear();
+  };
   std::size_t column = 0;
   std::size_t next_row = 1;
   for (std::size_t i = 0; i < size.Hexagons(); ++i) {
     if (column == width) {
+      end_row();
       column = 0;
       console.LineEnd();
       console.Write("         " + std::to_string(next_row++));
@@ -69,15 +87,15 @@ void WriteAsciiMap(Console& console, const TableValues& values,
     }
     for (unsigned char code = codes.First(segment[i]); code != 0;
          code = codes.Next(code)) {
-      const char character = static_cast<char>(code);
       if (column < kShownColumns) {
-        console.MoveToColumn(static_cast<int>(column + kFirstMapColumn));
-        console.Write(std::string_view(&character, 1));
+        shown[column] = static_cast<char>(code);
+        shown_end = column + 1;
       }
-      file.Write(std::string_view(&character, 1));
+      row += static_cast<char>(code);
     }
     ++column;
   }
+  end_row();
   console.LineEnd();
   console.LineEnd();
 }

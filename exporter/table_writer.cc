@@ -1,6 +1,7 @@
 #include "exporter/table_writer.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 
 #include "common/text_lines.h"
 
@@ -16,11 +17,16 @@ void WriteLine(StagedFile& file, std::string_view line) {
 
 std::string EntryLineText(unsigned char code, std::int16_t value,
                           const std::string& comment) {
-  char head[20];
-  std::snprintf(head, sizeof head, " %03d  %7d %c ", code, value,
-                static_cast<char>(code));
-  // The character may be any byte but 0, so the head is taken by length.
-  return std::string(head, 16) + comment;
+  // " ccc  vvvvvvv x ": code in three digits, value right-aligned in seven.
+  std::string line = " 000          ? ";
+  line[1] = static_cast<char>('0' + code / 100);
+  line[2] = static_cast<char>('0' + code / 10 % 10);
+  line[3] = static_cast<char>('0' + code % 10);
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  std::copy(digits, end, line.begin() + 13 - (end - digits));
+  line[14] = static_cast<char>(code);
+  return line + comment;
 }
 
 void WriteTableSection(Console& console, SegmentKind kind,
