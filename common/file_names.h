@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,15 @@ struct FileNames {
     return maps[static_cast<std::size_t>(kind)];
   }
 };
+
+// A command-line argument; an empty or absent one takes the fallback.
+inline std::string_view ArgumentOr(std::span<const std::string_view> arguments,
+                                   std::size_t index,
+                                   std::string_view fallback) {
+  return index < arguments.size() && !arguments[index].empty()
+             ? arguments[index]
+             : fallback;
+}
 
 inline std::array<std::string, 3> MapFileNames(std::string_view base) {
   std::array<std::string, 3> names;

@@ -8,10 +8,9 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "common/stop.h"
+#include "tests/scratch_directory.h"
 
 namespace mapper {
 namespace {
@@ -20,34 +19,20 @@ namespace fs = std::filesystem;
 
 class StagedFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "staged-XXXXXX");
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    directory_ = pattern;
-    target_ = (directory_ / "TARGET").string();
+  void Put(const std::string& bytes) const {
+    directory_.Write("TARGET", bytes);
   }
-  void TearDown() override { fs::remove_all(directory_); }
+  std::string Get(const std::string& name = "TARGET") const {
+    return directory_.Read(name);
+  }
+  std::size_t Entries() const { return directory_.Snapshot().size(); }
 
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-  std::size_t Entries() const {
-    return static_cast<std::size_t>(std::distance(
-        fs::directory_iterator(directory_), fs::directory_iterator()));
-  }
-
-  fs::path directory_;
-  std::string target_;
+  testing::ScratchDirectory directory_;
+  const std::string target_ = (directory_.path() / "TARGET").string();
 };
 
 TEST_F(StagedFileTest, CommitReplacesTheTargetAndKeepsItsMode) {
-  Put(target_, "old");
+  Put("old");
   fs::permissions(target_, fs::perms(0640));
   {
     StagedFile file(target_);
@@ -55,7 +40,7 @@ TEST_F(StagedFileTest, CommitReplacesTheTargetAndKeepsItsMode) {
     file.Write("content");
     file.Commit();
   }
-  EXPECT_EQ(Get(target_), "new content");
+  EXPECT_EQ(Get(), "new content");
   EXPECT_EQ(fs::status(target_).permissions(), fs::perms(0640));
   EXPECT_EQ(Entries(), 1u) << "no temporary file is left";
 }
@@ -68,22 +53,21 @@ TEST_F(StagedFileTest, NewFileGetsTheModeTheUmaskAllows) {
   }
   umask(mask);
   EXPECT_EQ(fs::status(target_).permissions(), fs::perms(0644));
-  EXPECT_EQ(Get(target_), "");
+  EXPECT_EQ(Get(), "");
 }
 
 TEST_F(StagedFileTest, WithoutCommitTheTargetKeepsItsContent) {
-  Put(target_, "old");
+  Put("old");
   {
     StagedFile file(target_);
     file.Write(std::string(200000, 'x'));
   }
-  EXPECT_EQ(Get(target_), "old");
+  EXPECT_EQ(Get(), "old");
   EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(StagedFileTest, ReplacesTheFileALinkPointsTo) {
-  const std::string real = (directory_ / "REAL").string();
-  Put(real, "old");
+  directory_.Write("REAL", "old");
   fs::create_symlink("REAL", target_);
   {
     StagedFile file(target_);
@@ -91,12 +75,12 @@ TEST_F(StagedFileTest, ReplacesTheFileALinkPointsTo) {
     file.Commit();
   }
   EXPECT_TRUE(fs::is_symlink(target_));
-  EXPECT_EQ(Get(real), "new");
+  EXPECT_EQ(Get("REAL"), "new");
 }
 
 TEST_F(StagedFileTest, CreateInAMissingDirectoryFails) {
   try {
-    StagedFile file((directory_ / "missing" / "FILE").string());
+    StagedFile file((directory_.path() / "missing" / "FILE").string());
     FAIL() << "no failure reported";
   } catch (const FileFailure& failure) {
     EXPECT_EQ(failure.operation, "create");
@@ -105,7 +89,7 @@ TEST_F(StagedFileTest, CreateInAMissingDirectoryFails) {
 }
 
 TEST_F(StagedFileTest, WriteBeyondTheFileSizeLimitLeavesTheTargetAsItWas) {
-  Put(target_, "old");
+  Put("old");
   const pid_t child = fork();
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -124,7 +108,7 @@ TEST_F(StagedFileTest, WriteBeyondTheFileSizeLimitLeavesTheTargetAsItWas) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), EFBIG);
-  EXPECT_EQ(Get(target_), "old");
+  EXPECT_EQ(Get(), "old");
   EXPECT_EQ(Entries(), 1u) << "the temporary file is removed";
 }
 

@@ -9,25 +9,8 @@ namespace mapper {
 namespace {
 
 constexpr int kCyan = 3;
-// Box drawing in code page 437.
-constexpr std::string_view kTopLeft = "\xDA";
-constexpr std::string_view kTopRight = "\xBF";
-constexpr std::string_view kBottomLeft = "\xC0";
-constexpr std::string_view kBottomRight = "\xD9";
-constexpr std::string_view kHorizontal = "\xC4";
-
-std::string_view ArgumentOr(std::span<const std::string_view> arguments,
-                            std::size_t index, std::string_view fallback) {
-  return index < arguments.size() && !arguments[index].empty()
-             ? arguments[index]
-             : fallback;
-}
-
-std::string Repeated(std::string_view piece, std::size_t times) {
-  std::string text;
-  for (std::size_t i = 0; i < times; ++i) text += piece;
-  return text;
-}
+// Code page 437 box drawing.
+constexpr char kHorizontal = '\xC4';
 
 void WriteNote(Console& console, std::span<const std::string_view> arguments,
                const FileNames& names) {
@@ -68,11 +51,9 @@ void WriteNote(Console& console, std::span<const std::string_view> arguments,
 }
 
 void DrawDiagram(Console& console, const FileNames& names) {
-  const std::string margin(NameWidth(names.mission), ' ');
-  const std::string edge = Repeated(kHorizontal, NameWidth(names.table));
-  console.Write(margin + "     " + std::string(kTopLeft) +
-                std::string(kHorizontal) + edge + std::string(kHorizontal) +
-                std::string(kTopRight) + "      ");
+  const std::string margin(NameWidth(names.mission) + 5, ' ');
+  const std::string edge(NameWidth(names.table) + 2, kHorizontal);
+  console.Write(margin + "\xDA" + edge + "\xBF      ");
   console.WriteName(names.maps[0]);
   console.LineEnd();
   console.WriteName(names.mission);
@@ -81,9 +62,7 @@ void DrawDiagram(Console& console, const FileNames& names) {
   console.Write(" \xC3\xC4\xC4\xC4>  ");
   console.WriteName(names.maps[1]);
   console.LineEnd();
-  console.Write(margin + "     " + std::string(kBottomLeft) +
-                std::string(kHorizontal) + edge + std::string(kHorizontal) +
-                std::string(kBottomRight) + "      ");
+  console.Write(margin + "\xC0" + edge + "\xD9      ");
   console.WriteName(names.maps[2]);
   console.LineEnd();
   console.LineEnd();

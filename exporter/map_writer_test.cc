@@ -1,13 +1,11 @@
 #include "exporter/map_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "exporter/table_loader.h"
+#include "tests/scratch_directory.h"
 
 namespace mapper {
 namespace {
@@ -19,32 +17,20 @@ const std::string kRulers =
 
 class MapWriter : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "map-writer-XXXXXX");
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    directory_ = pattern;
-    values_ = FreshTable().values;
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
+  void SetUp() override { values_ = FreshTable().values; }
 
   // Writes the map and gives the file's bytes.
   std::string Write(const SegmentData& segment, MapSize size,
                     std::string_view title = "TERRAIN") {
-    const std::string name = (directory_ / "MAP.TER").string();
-    {
-      OutputBatch outputs;
-      Console console(screen_, -1, Rendering::kPlain);
-      WriteAsciiMap(console, values_, segment, size, name, title, outputs);
-      outputs.CommitAll();
-    }
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    OutputBatch outputs;
+    Console console(screen_, -1, Rendering::kPlain);
+    WriteAsciiMap(console, values_, segment, size,
+                  (directory_.path() / "MAP.TER").string(), title, outputs);
+    outputs.CommitAll();
+    return directory_.Read("MAP.TER");
   }
 
-  std::filesystem::path directory_;
+  testing::ScratchDirectory directory_;
   TableValues values_;
   std::ostringstream screen_;
 };

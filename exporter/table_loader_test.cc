@@ -1,11 +1,11 @@
 #include "exporter/table_loader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "tests/scratch_directory.h"
 
 namespace mapper {
 namespace {
@@ -80,22 +80,13 @@ TEST(FreshTable, HoldsOnlyTheReservedCodes) {
 
 class LoadTableTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "table-XXXXXX");
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    directory_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   SegmentTables Load(const std::string& contents) {
-    const std::string name = (directory_ / "T.TBL").string();
-    std::ofstream(name, std::ios::binary) << contents;
+    directory_.Write("T.TBL", contents);
     Console console(screen_, -1, Rendering::kPlain);
-    return LoadTable(console, name);
+    return LoadTable(console, (directory_.path() / "T.TBL").string());
   }
 
-  std::filesystem::path directory_;
+  testing::ScratchDirectory directory_;
   std::ostringstream screen_;
 };
 
@@ -164,9 +155,9 @@ TEST_F(LoadTableTest, AnnouncesANewTableWhenThereIsNone) {
   Console console(screen_, -1, Rendering::kPlain);
   console.Write("Reading Terrain data, Object data, Vehicle data OK. ");
   const SegmentTables tables =
-      LoadTable(console, (directory_ / "NONE.TBL").string());
+      LoadTable(console, (directory_.path() / "NONE.TBL").string());
   EXPECT_EQ(screen_.str(), "Translation table file " +
-                               (directory_ / "NONE.TBL").string() +
+                               (directory_.path() / "NONE.TBL").string() +
                                " not found. Creating a new one.\n");
   for (const TranslationTable& table : tables) {
     EXPECT_EQ(table.values, FreshTable().values);
@@ -174,9 +165,9 @@ TEST_F(LoadTableTest, AnnouncesANewTableWhenThereIsNone) {
 }
 
 TEST_F(LoadTableTest, ADirectoryIsNoTableFile) {
-  std::filesystem::create_directory(directory_ / "DIR.TBL");
+  std::filesystem::create_directory(directory_.path() / "DIR.TBL");
   Console console(screen_, -1, Rendering::kPlain);
-  LoadTable(console, (directory_ / "DIR.TBL").string());
+  LoadTable(console, (directory_.path() / "DIR.TBL").string());
   EXPECT_NE(screen_.str().find("not found. Creating a new one."),
             std::string::npos);
 }

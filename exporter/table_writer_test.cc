@@ -1,13 +1,11 @@
 #include "exporter/table_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "exporter/table_loader.h"
+#include "tests/scratch_directory.h"
 
 namespace mapper {
 namespace {
@@ -40,16 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TableWriter : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "table-writer-XXXXXX");
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    directory_ = pattern;
-    tables_.fill(FreshTable());
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
+  void SetUp() override { tables_.fill(FreshTable()); }
 
-  std::string TableName() const { return (directory_ / "T.TBL").string(); }
+  std::string TableName() const {
+    return (directory_.path() / "T.TBL").string();
+  }
 
   std::string WriteAll() {
     OutputBatch outputs;
@@ -61,13 +54,10 @@ class TableWriter : public ::testing::Test {
                         "MISSION.DAT", maps[segment], outputs);
     }
     outputs.CommitAll();
-    std::ifstream in(TableName(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return directory_.Read("T.TBL");
   }
 
-  std::filesystem::path directory_;
+  testing::ScratchDirectory directory_;
   SegmentTables tables_;
   std::ostringstream screen_;
 };

@@ -1,8 +1,14 @@
-#include "common/banner.h"
-#include "common/console.h"
+#include <string_view>
+#include <vector>
 
-int main() {
-  mapper::Console console = mapper::Console::ForStandardStreams();
-  mapper::ShowBanner(console, 1);
-  return 0;
+#include "common/console.h"
+#include "common/stop.h"
+#include "importer/import_run.h"
+
+int main(int argc, char** argv) {
+  using namespace mapper;
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  Console console = Console::ForStandardStreams();
+  ImportState state;
+  return RunProgram(console, [&] { RunImport(console, arguments, state); });
 }

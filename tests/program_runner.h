@@ -1,29 +1,11 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/scratch_directory.h"
+
 namespace mapper::testing {
-
-// A temporary directory that a test's program runs in; removed afterwards.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-  // Every file in the directory and its bytes, to show that nothing changed.
-  std::vector<std::pair<std::string, std::string>> Snapshot() const;
-
- private:
-  std::filesystem::path path_;
-};
 
 struct ProgramRun {
   std::string screen;  // standard output: the transcript of the screen

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "common/console.h"
+#include "common/file_names.h"
+
+namespace mapper {
+
+// Banner, note and the diagram of which file flows where; no file is tested
+// here. Arguments are the command line without the program's name: base name
+// of the maps, table file, mission file.
+FileNames ProcessCommandLine(Console& console,
+                             std::span<const std::string_view> arguments);
+
+}  // namespace mapper

@@ -1,0 +1,33 @@
+#include "importer/import_run.h"
+
+#include "importer/command_line.h"
+#include "importer/mission_patcher.h"
+#include "importer/section_loader.h"
+
+namespace mapper {
+
+void RunImport(Console& console, std::span<const std::string_view> arguments,
+               ImportState& state) {
+  state.names = ProcessCommandLine(console, arguments);
+  state.size = ReadMapSize(console, state.names.mission);
+  for (TableValues& table : state.tables) FillTable(table, kUnassignedCode);
+  for (std::size_t segment = 0; segment < kSegmentKinds.size(); ++segment) {
+    LoadTableSection(console, kSectionTags[segment], state.names.table,
+                     state.tables[segment]);
+  }
+  for (std::size_t segment = 0; segment < kSegmentKinds.size(); ++segment) {
+    state.char_maps[segment] =
+        ReadAsciiMap(console, state.names.maps[segment], state.size);
+  }
+  for (std::size_t segment = 0; segment < kSegmentKinds.size(); ++segment) {
+    state.segments[segment] =
+        ConvertSegment(console, state.tables[segment], state.char_maps[segment],
+                       state.names.table);
+  }
+  PatchMissionFile(console, state.names.mission, state.size, state.segments);
+  console.LineEnd();
+  console.Write("Translation succeeded.");
+  console.LineEnd();
+}
+
+}  // namespace mapper

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "common/console.h"
+#include "common/file_names.h"
+#include "common/map_block.h"
+#include "common/translation_table.h"
+#include "importer/map_reader.h"
+
+namespace mapper {
+
+// Everything the importer knows during a run; the arrays are indexed by
+// SegmentKind.
+struct ImportState {
+  FileNames names;
+  MapSize size;
+  std::array<TableValues, 3> tables;
+  std::array<CharMap, 3> char_maps;
+  std::array<SegmentData, 3> segments;
+};
+
+// The importer's steps, in their fixed order: every file is read and every
+// character converted before the mission file is replaced.
+void RunImport(Console& console, std::span<const std::string_view> arguments,
+               ImportState& state);
+
+}  // namespace mapper

@@ -1,0 +1,125 @@
+// Export, edit, import: the mission file must hold exactly the edited map.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/fixtures.h"
+#include "tests/program_runner.h"
+
+namespace mapper::testing {
+namespace {
+
+constexpr std::size_t kBlock = 614;
+
+std::string SampleMission() {
+  std::ifstream in(SAMPLE_MISSION_PATH, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+int Word(const std::string& bytes, std::size_t offset) {
+  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[offset]) |
+                                   static_cast<unsigned char>(bytes[offset + 1])
+                                       << 8);
+}
+
+// Character to value, per section, as the exported table file says.
+std::map<std::string, std::map<char, int>> ReadTable(const std::string& file) {
+  std::map<std::string, std::map<char, int>> sections;
+  std::string section;
+  std::istringstream lines(file);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("! START OF ", 0) == 0) {
+      section = line.substr(11, line.find(' ', 11) - 11);
+    } else if (line.size() >= 15 && line[0] == ' ') {
+      sections[section][line[14]] = std::stoi(line.substr(6, 7));
+    }
+  }
+  return sections;
+}
+
+class RoundTrip : public ::testing::Test {
+ protected:
+  ProgramRun Export() { return RunIn(directory_, MAPEXPORT_PATH, {}); }
+  ProgramRun Import() { return RunIn(directory_, MAPIMPORT_PATH, {}); }
+
+  ScratchDirectory directory_;
+};
+
+TEST_F(RoundTrip, SampleExportedTwiceGivesTheSameTableAndMaps) {
+  directory_.Write("MISS037.DAT", SampleMission());
+  ASSERT_EQ(Export().status, 0);
+  const auto first = directory_.Snapshot();
+  const ProgramRun second = Export();
+  EXPECT_EQ(second.status, 0);
+  EXPECT_NE(second.screen.find("(none found)"), std::string::npos);
+  EXPECT_TRUE(directory_.Snapshot() == first);
+}
+
+TEST_F(RoundTrip, UnchangedMapsLeaveTheMissionFileByteForByte) {
+  MissionMap wide;  // wider than a 255-character line
+  wide.width = 300;
+  wide.height = 3;
+  for (int i = 0; i < 900; ++i) {
+    wide.terrain.push_back(static_cast<std::int16_t>(i % 240 - 100));
+    wide.object.push_back(static_cast<std::int16_t>(i % 7));
+    wide.vehicle.push_back(
+        static_cast<std::int16_t>(i % 3 ? -1 : 256 + i % 54));
+  }
+  for (const std::string& mission : {SampleMission(), MissionFile(wide)}) {
+    directory_.Write("MISS037.DAT", mission);
+    ASSERT_EQ(Export().status, 0);
+    const ProgramRun run = Import();
+    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_TRUE(directory_.Read("MISS037.DAT") == mission);
+  }
+}
+
+TEST_F(RoundTrip, EditedHexagonsAreTheOnlyOnesThatChange) {
+  const std::string mission = SampleMission();
+  directory_.Write("MISS037.DAT", mission);
+  ASSERT_EQ(Export().status, 0);
+  const auto table = ReadTable(directory_.Read("TRANSLAT.TBL"));
+  const std::size_t width = static_cast<std::size_t>(Word(mission, kBlock));
+  const std::size_t hexagons =
+      width * static_cast<std::size_t>(Word(mission, kBlock + 2));
+
+  // Per segment, a few hexagons (0-based) get another character that the
+  // segment's section defines.
+  const std::pair<const char*, const char*> segments[] = {
+      {"TERRAIN", "37.TER"}, {"OBJECT", "37.OBJ"}, {"VEHICLE", "37.VEH"}};
+  const std::size_t edited[] = {0, width + 5, hexagons - 1};
+  std::string expected = mission;
+  for (std::size_t segment = 0; segment < 3; ++segment) {
+    const auto& [keyword, map_name] = segments[segment];
+    const auto& characters = table.at(keyword);
+    ASSERT_GE(characters.size(), 2u) << keyword;
+    std::string map = directory_.Read(map_name);
+    for (std::size_t hexagon : edited) {
+      // The file has CR LF after every row but the last.
+      const std::size_t at = hexagon + 2 * (hexagon / width);
+      const auto other = characters.begin()->first == map[at]
+                             ? std::next(characters.begin())
+                             : characters.begin();
+      map[at] = other->first;
+      const std::size_t offset =
+          kBlock + 4 + 2 * (segment * hexagons + hexagon);
+      expected[offset] = static_cast<char>(other->second & 0xFF);
+      expected[offset + 1] = static_cast<char>((other->second >> 8) & 0xFF);
+    }
+    directory_.Write(map_name, map);
+  }
+  ASSERT_NE(expected, mission);
+  const ProgramRun run = Import();
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_TRUE(directory_.Read("MISS037.DAT") == expected);
+}
+
+}  // namespace
+}  // namespace mapper::testing

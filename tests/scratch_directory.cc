@@ -1,0 +1,53 @@
+#include "tests/scratch_directory.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace mapper::testing {
+
+ScratchDirectory::ScratchDirectory() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "mapper-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchDirectory::Write(const std::string& name,
+                             const std::string& bytes) const {
+  std::ofstream(path_ / name, std::ios::binary) << bytes;
+}
+
+std::string ScratchDirectory::Read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool ScratchDirectory::Exists(const std::string& name) const {
+  return std::filesystem::exists(path_ / name);
+}
+
+std::vector<std::pair<std::string, std::string>> ScratchDirectory::Snapshot()
+    const {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    const std::string name = entry.path().filename().string();
+    files.emplace_back(name, entry.is_regular_file() ? Read(name) : "<dir>");
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace mapper::testing
