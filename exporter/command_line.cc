@@ -5,7 +5,7 @@
 #include "common/banner.h"
 #include "common/file_access.h"
 
-namespace mapper {
+namespace mapper::exporter {
 namespace {
 
 constexpr int kCyan = 3;
@@ -84,4 +84,4 @@ FileNames ProcessCommandLine(Console& console,
   return names;
 }
 
-}  // namespace mapper
+}  // namespace mapper::exporter

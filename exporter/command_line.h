@@ -6,7 +6,7 @@
 #include "common/console.h"
 #include "common/file_names.h"
 
-namespace mapper {
+namespace mapper::exporter {
 
 // Banner, note, the presence check of the mission file and the diagram of
 // which file flows where. Arguments are the command line without the
@@ -14,4 +14,4 @@ namespace mapper {
 FileNames ProcessCommandLine(Console& console,
                              std::span<const std::string_view> arguments);
 
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace mapper {
+namespace mapper::exporter {
 
 std::string FormatStamp(const std::tm& local_time) {
   char stamp[64];
@@ -24,4 +24,4 @@ std::string DateTimeStamp::operator()() {
   return stamp_;
 }
 
-}  // namespace mapper
+}  // namespace mapper::exporter

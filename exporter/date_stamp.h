@@ -3,7 +3,7 @@
 #include <ctime>
 #include <string>
 
-namespace mapper {
+namespace mapper::exporter {
 
 // "  6/14/1994   9:03:07": month, day and hour without leading zeros.
 std::string FormatStamp(const std::tm& local_time);
@@ -19,4 +19,4 @@ class DateTimeStamp {
   std::string stamp_;
 };
 
-}  // namespace mapper
+}  // namespace mapper::exporter

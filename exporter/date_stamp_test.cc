@@ -4,7 +4,7 @@
 
 #include <regex>
 
-namespace mapper {
+namespace mapper::exporter {
 namespace {
 
 std::tm Time(int year, int month, int day, int hour, int minute, int second) {
@@ -34,4 +34,4 @@ TEST(DateTimeStamp, ReadsTheClockInTheStampLayout) {
 }
 
 }  // namespace
-}  // namespace mapper
+}  // namespace mapper::exporter

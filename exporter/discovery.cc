@@ -8,7 +8,7 @@
 #include "exporter/table_loader.h"
 #include "exporter/unit_description.h"
 
-namespace mapper {
+namespace mapper::exporter {
 namespace {
 
 std::size_t Slot(std::int16_t value) {
@@ -174,4 +174,4 @@ void DiscoverNewTypes(Console& console, const MapBlock& map,
   if (!changed) console.Write(" (none found)");
 }
 
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -8,7 +8,7 @@
 #include "common/translation_table.h"
 #include "exporter/date_stamp.h"
 
-namespace mapper {
+namespace mapper::exporter {
 
 using StampSource = std::function<std::string()>;
 
@@ -21,4 +21,4 @@ void DiscoverNewTypes(Console& console, const MapBlock& map,
                       SegmentTables& tables,
                       const StampSource& stamp = DateTimeStamp());
 
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -8,7 +8,7 @@
 #include "common/stop.h"
 #include "exporter/table_loader.h"
 
-namespace mapper {
+namespace mapper::exporter {
 namespace {
 
 MapBlock Map(std::int16_t width, std::int16_t height,
@@ -235,4 +235,4 @@ TEST_F(VehicleOverflow, MoreThan249VehicleValuesStop) {
 }
 
 }  // namespace
-}  // namespace mapper
+}  // namespace mapper::exporter

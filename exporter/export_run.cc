@@ -8,7 +8,7 @@
 #include "exporter/table_loader.h"
 #include "exporter/table_writer.h"
 
-namespace mapper {
+namespace mapper::exporter {
 
 void RunExport(Console& console, std::span<const std::string_view> arguments,
                ExportState& state) {
@@ -33,4 +33,4 @@ void RunExport(Console& console, std::span<const std::string_view> arguments,
   outputs.CommitAll();
 }
 
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -8,7 +8,7 @@
 #include "common/map_block.h"
 #include "common/translation_table.h"
 
-namespace mapper {
+namespace mapper::exporter {
 
 // Everything the exporter knows during a run.
 struct ExportState {
@@ -21,4 +21,4 @@ struct ExportState {
 void RunExport(Console& console, std::span<const std::string_view> arguments,
                ExportState& state);
 
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace mapper {
+namespace mapper::exporter {
 
 MapBlock LoadMap(Console& console, const std::string& mission_name) {
   MissionReader reader(mission_name, MissionReader::Access::kRead);
@@ -23,4 +23,4 @@ MapBlock LoadMap(Console& console, const std::string& mission_name) {
   return map;
 }
 
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -5,10 +5,10 @@
 #include "common/console.h"
 #include "common/map_block.h"
 
-namespace mapper {
+namespace mapper::exporter {
 
 // Reads the map block of the mission file, with its progress texts; the
 // progress row stays open for the table loader to overwrite.
 MapBlock LoadMap(Console& console, const std::string& mission_name);
 
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   using namespace mapper;
+  using namespace mapper::exporter;
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   Console console = Console::ForStandardStreams();
   ExportState state;

@@ -6,7 +6,7 @@
 
 #include "common/text_lines.h"
 
-namespace mapper {
+namespace mapper::exporter {
 namespace {
 
 // Map column k shows in screen column k + 14; the 80-column screen has room
@@ -100,4 +100,4 @@ void WriteAsciiMap(Console& console, const TableValues& values,
   console.LineEnd();
 }
 
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -8,7 +8,7 @@
 #include "common/output_batch.h"
 #include "common/translation_table.h"
 
-namespace mapper {
+namespace mapper::exporter {
 
 // Writes a segment as an ASCII map, one character per hexagon and one line
 // per map row, and shows it under the title with rulers and row numbers.
@@ -19,4 +19,4 @@ void WriteAsciiMap(Console& console, const TableValues& values,
                    const std::string& file_name, std::string_view title,
                    OutputBatch& outputs);
 
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -7,7 +7,7 @@
 #include "exporter/table_loader.h"
 #include "tests/scratch_directory.h"
 
-namespace mapper {
+namespace mapper::exporter {
 namespace {
 
 const std::string kRulers =
@@ -89,4 +89,4 @@ TEST_F(MapWriter, ScreenShowsTheFirst67ColumnsAndTheFileAll) {
 }
 
 }  // namespace
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -5,7 +5,7 @@
 #include "common/file_access.h"
 #include "common/text_lines.h"
 
-namespace mapper {
+namespace mapper::exporter {
 
 TranslationTable FreshTable() {
   TranslationTable table;
@@ -88,4 +88,4 @@ SegmentTables LoadTable(Console& console, const std::string& table_name) {
   return tables;
 }
 
-}  // namespace mapper
+}  // namespace mapper::exporter

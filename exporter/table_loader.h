@@ -8,7 +8,7 @@
 #include "common/map_block.h"
 #include "common/translation_table.h"
 
-namespace mapper {
+namespace mapper::exporter {
 
 // Every value unassigned, every comment 40 blanks, the reserved codes marked.
 TranslationTable FreshTable();
@@ -25,4 +25,4 @@ std::int16_t EntryValue(std::string_view value_text);
 // of the entry counts or of the new table to come.
 SegmentTables LoadTable(Console& console, const std::string& table_name);
 
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -7,7 +7,7 @@
 
 #include "tests/scratch_directory.h"
 
-namespace mapper {
+namespace mapper::exporter {
 namespace {
 
 struct ValueCase {
@@ -173,4 +173,4 @@ TEST_F(LoadTableTest, ADirectoryIsNoTableFile) {
 }
 
 }  // namespace
-}  // namespace mapper
+}  // namespace mapper::exporter

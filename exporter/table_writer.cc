@@ -5,7 +5,7 @@
 
 #include "common/text_lines.h"
 
-namespace mapper {
+namespace mapper::exporter {
 namespace {
 
 void WriteLine(StagedFile& file, std::string_view line) {
@@ -71,4 +71,4 @@ void WriteTableSection(Console& console, SegmentKind kind,
   console.LineEnd();
 }
 
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -7,7 +7,7 @@
 #include "common/output_batch.h"
 #include "common/translation_table.h"
 
-namespace mapper {
+namespace mapper::exporter {
 
 // One entry line: code, right-aligned value, the character itself and the
 // comment as stored.
@@ -22,4 +22,4 @@ void WriteTableSection(Console& console, SegmentKind kind,
                        const std::string& mission_name,
                        const std::string& map_name, OutputBatch& outputs);
 
-}  // namespace mapper
+}  // namespace mapper::exporter

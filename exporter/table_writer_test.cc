@@ -7,7 +7,7 @@
 #include "exporter/table_loader.h"
 #include "tests/scratch_directory.h"
 
-namespace mapper {
+namespace mapper::exporter {
 namespace {
 
 struct EntryCase {
@@ -135,4 +135,4 @@ TEST_F(TableWriter, WrittenTableLoadsBackUnchanged) {
 }
 
 }  // namespace
-}  // namespace mapper
+}  // namespace mapper::exporter

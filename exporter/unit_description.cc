@@ -1,6 +1,6 @@
 #include "exporter/unit_description.h"
 
-namespace mapper {
+namespace mapper::exporter {
 
 const std::array<std::string_view, 54> kUnitTypeNames = {
     // Foot soldiers.
@@ -42,4 +42,4 @@ std::string DescribeUnit(std::int16_t code) {
   return "Unknown type";
 }
 
-}  // namespace mapper
+}  // namespace mapper::exporter

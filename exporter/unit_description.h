@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace mapper {
+namespace mapper::exporter {
 
 // The unit types a vehicle value's low byte names.
 extern const std::array<std::string_view, 54> kUnitTypeNames;
@@ -14,4 +14,4 @@ extern const std::array<std::string_view, 54> kUnitTypeNames;
 // value, "No unit in this hexagon" for -1, "Unknown type" otherwise.
 std::string DescribeUnit(std::int16_t code);
 
-}  // namespace mapper
+}  // namespace mapper::exporter

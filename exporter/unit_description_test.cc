@@ -5,7 +5,7 @@
 #include <cctype>
 #include <set>
 
-namespace mapper {
+namespace mapper::exporter {
 namespace {
 
 struct UnitCase {
@@ -61,4 +61,4 @@ TEST(DescribeUnit, NoDescriptionIsLongerThan25Characters) {
 }
 
 }  // namespace
-}  // namespace mapper
+}  // namespace mapper::exporter

@@ -4,7 +4,7 @@
 
 #include "common/banner.h"
 
-namespace mapper {
+namespace mapper::importer {
 namespace {
 
 constexpr int kBlue = 1;
@@ -70,4 +70,4 @@ FileNames ProcessCommandLine(Console& console,
   return names;
 }
 
-}  // namespace mapper
+}  // namespace mapper::importer

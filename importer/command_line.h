@@ -6,7 +6,7 @@
 #include "common/console.h"
 #include "common/file_names.h"
 
-namespace mapper {
+namespace mapper::importer {
 
 // Banner, note and the diagram of which file flows where; no file is tested
 // here. Arguments are the command line without the program's name: base name
@@ -14,4 +14,4 @@ namespace mapper {
 FileNames ProcessCommandLine(Console& console,
                              std::span<const std::string_view> arguments);
 
-}  // namespace mapper
+}  // namespace mapper::importer

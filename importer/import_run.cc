@@ -4,7 +4,7 @@
 #include "importer/mission_patcher.h"
 #include "importer/section_loader.h"
 
-namespace mapper {
+namespace mapper::importer {
 
 void RunImport(Console& console, std::span<const std::string_view> arguments,
                ImportState& state) {
@@ -30,4 +30,4 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
   console.LineEnd();
 }
 
-}  // namespace mapper
+}  // namespace mapper::importer

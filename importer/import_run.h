@@ -10,7 +10,7 @@
 #include "common/translation_table.h"
 #include "importer/map_reader.h"
 
-namespace mapper {
+namespace mapper::importer {
 
 // Everything the importer knows during a run; the arrays are indexed by
 // SegmentKind.
@@ -27,4 +27,4 @@ struct ImportState {
 void RunImport(Console& console, std::span<const std::string_view> arguments,
                ImportState& state);
 
-}  // namespace mapper
+}  // namespace mapper::importer

@@ -4,7 +4,7 @@
 #include "common/stop.h"
 #include "common/text_lines.h"
 
-namespace mapper {
+namespace mapper::importer {
 namespace {
 
 [[noreturn]] void StopOnUndefinedCharacter(Console& console,
@@ -77,4 +77,4 @@ SegmentData ConvertSegment(Console& console, const TableValues& table,
   return values;
 }
 
-}  // namespace mapper
+}  // namespace mapper::importer

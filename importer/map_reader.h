@@ -6,7 +6,7 @@
 #include "common/map_block.h"
 #include "common/translation_table.h"
 
-namespace mapper {
+namespace mapper::importer {
 
 // The characters of one ASCII map in hexagon order; element 0 is hexagon 1.
 using CharMap = std::string;
@@ -25,4 +25,4 @@ SegmentData ConvertSegment(Console& console, const TableValues& table,
                            const CharMap& char_map,
                            const std::string& table_name);
 
-}  // namespace mapper
+}  // namespace mapper::importer

@@ -7,7 +7,7 @@
 #include "common/stop.h"
 #include "tests/program_runner.h"
 
-namespace mapper {
+namespace mapper::importer {
 namespace {
 
 using testing::ScratchDirectory;
@@ -132,4 +132,4 @@ TEST(ConvertSegment, StopsAtTheFirstCharacterWithoutAValue) {
 }
 
 }  // namespace
-}  // namespace mapper
+}  // namespace mapper::importer

@@ -10,7 +10,7 @@
 #include "common/staged_file.h"
 #include "common/stop.h"
 
-namespace mapper {
+namespace mapper::importer {
 namespace {
 
 constexpr std::size_t kCopyChunk = 1 << 16;
@@ -96,4 +96,4 @@ void PatchMissionFile(Console& console, const std::string& mission_name,
   copy.Commit();
 }
 
-}  // namespace mapper
+}  // namespace mapper::importer

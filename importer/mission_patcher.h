@@ -6,7 +6,7 @@
 #include "common/console.h"
 #include "common/map_block.h"
 
-namespace mapper {
+namespace mapper::importer {
 
 // The map size of the mission file. The file is opened for reading and
 // writing, so that one the patch could not replace is refused before
@@ -21,4 +21,4 @@ MapSize ReadMapSize(Console& console, const std::string& mission_name);
 void PatchMissionFile(Console& console, const std::string& mission_name,
                       MapSize size, const std::array<SegmentData, 3>& segments);
 
-}  // namespace mapper
+}  // namespace mapper::importer

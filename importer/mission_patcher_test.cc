@@ -8,7 +8,7 @@
 #include "tests/fixtures.h"
 #include "tests/program_runner.h"
 
-namespace mapper {
+namespace mapper::importer {
 namespace {
 
 using testing::MissionFile;
@@ -67,4 +67,4 @@ TEST_F(PatchMissionFileTest, FileThatShrankBeforeTheBlockIsAFileFailure) {
 }
 
 }  // namespace
-}  // namespace mapper
+}  // namespace mapper::importer

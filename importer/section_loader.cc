@@ -3,7 +3,7 @@
 #include "common/file_access.h"
 #include "common/text_lines.h"
 
-namespace mapper {
+namespace mapper::importer {
 
 void FillTable(TableValues& table, std::int16_t value) { table.fill(value); }
 
@@ -41,4 +41,4 @@ void LoadTableSection(Console& console, std::string_view section_tag,
   }
 }
 
-}  // namespace mapper
+}  // namespace mapper::importer

@@ -8,7 +8,7 @@
 #include "common/console.h"
 #include "common/translation_table.h"
 
-namespace mapper {
+namespace mapper::importer {
 
 // The tags that select the terrain, object and vehicle sections: a section
 // line opens a section when it begins with "! START OF " and the tag.
@@ -29,4 +29,4 @@ std::int16_t ValueOfField(std::string_view field);
 void LoadTableSection(Console& console, std::string_view section_tag,
                       const std::string& table_name, TableValues& table);
 
-}  // namespace mapper
+}  // namespace mapper::importer

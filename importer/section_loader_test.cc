@@ -8,7 +8,7 @@
 #include "tests/fixtures.h"
 #include "tests/program_runner.h"
 
-namespace mapper {
+namespace mapper::importer {
 namespace {
 
 using testing::EntryLine;
@@ -163,4 +163,4 @@ TEST_F(LoadTableSectionTest, MissingFileStopsTheRun) {
 }
 
 }  // namespace
-}  // namespace mapper
+}  // namespace mapper::importer
