@@ -1,13 +1,7 @@
 #include "common/console.h"
 
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#include <iostream>
 #include <string>
+#include <utility>
 
 #include "common/cp437.h"
 
@@ -18,10 +12,6 @@ namespace {
 // range and written back unchanged.
 constexpr char32_t kRawByte = 0x110000;
 
-// 7 on 0 is what the original console starts in; on a modern terminal it is
-// the terminal's own default colours.
-constexpr std::uint8_t kNormal = 0x07;
-
 std::uint8_t Attribute(int foreground, int background) {
   return static_cast<std::uint8_t>(((background & 7) << 4) | (foreground & 15));
 }
@@ -31,7 +21,7 @@ std::uint8_t Attribute(int foreground, int background) {
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 std::string Sgr(std::uint8_t attribute) {
-  if (attribute == kNormal) return "\x1b[0m";
+  if (attribute == kNormalAttribute) return "\x1b[0m";
   const int foreground = attribute & 15;
   const int background = attribute >> 4;
   const int fg_code = (foreground < 8 ? 30 : 90) + kAnsiColour[foreground & 7];
@@ -78,51 +68,32 @@ void AppendGlyph(std::string& out, char32_t glyph) {
   }
 }
 
-// Restores the terminal should Ctrl-C arrive during a key wait.
-termios saved_terminal_mode;
-int saved_terminal_fd = -1;
-
-void RestoreTerminalAndRaise(int signal_number) {
-  tcsetattr(saved_terminal_fd, TCSANOW, &saved_terminal_mode);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
-
 }  // namespace
 
 Console::Console(std::ostream& out, int key_fd, Rendering rendering,
-                 std::chrono::milliseconds refresh_interval, int terminal_width)
+                 std::chrono::milliseconds refresh_interval, int terminal_width,
+                 AttributeSetter set_attribute)
     : out_(out),
       key_fd_(key_fd),
       rendering_(rendering),
       refresh_interval_(refresh_interval),
       terminal_width_(static_cast<std::size_t>(terminal_width)),
-      attribute_(kNormal),
-      terminal_attribute_(kNormal) {}
+      set_attribute_(std::move(set_attribute)),
+      attribute_(kNormalAttribute),
+      terminal_attribute_(kNormalAttribute) {}
 
 Console::~Console() { Finish(); }
 
-Console Console::ForStandardStreams() {
-  std::ios::sync_with_stdio(false);
-  if (!isatty(STDOUT_FILENO)) {
-    return Console(std::cout, STDIN_FILENO, Rendering::kPlain);
-  }
-  winsize size{};
-  const int width = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col
-                        ? size.ws_col
-                        : 80;
-  return Console(std::cout, STDIN_FILENO, Rendering::kTerminal,
-                 kRefreshInterval, width);
-}
-
 void Console::Put(char32_t glyph) {
-  if (cursor_ >= row_.size()) row_.resize(cursor_ + 1, Cell{U' ', kNormal});
+  if (cursor_ >= row_.size()) {
+    row_.resize(cursor_ + 1, Cell{U' ', kNormalAttribute});
+  }
   row_[cursor_++] = Cell{glyph, attribute_};
 }
 
 void Console::Write(std::string_view cp437) {
   if (cursor_ + cp437.size() > row_.size()) {
-    row_.resize(cursor_ + cp437.size(), Cell{U' ', kNormal});
+    row_.resize(cursor_ + cp437.size(), Cell{U' ', kNormalAttribute});
   }
   for (unsigned char byte : cp437) {
     row_[cursor_++] = Cell{Cp437Glyph(byte), attribute_};
@@ -153,9 +124,18 @@ void Console::AppendCells(std::string& out) const {
   for (const Cell& cell : row_) AppendGlyph(out, cell.glyph);
 }
 
+// Text in out goes to the terminal before a colour call, so that the call
+// applies from this point on.
 void Console::EmitAttribute(std::string& out, std::uint8_t attribute) {
   if (attribute == terminal_attribute_) return;
-  out += Sgr(attribute);
+  if (set_attribute_) {
+    out_ << out;
+    out_.flush();
+    out.clear();
+    set_attribute_(attribute);
+  } else {
+    out += Sgr(attribute);
+  }
   terminal_attribute_ = attribute;
 }
 
@@ -212,37 +192,12 @@ void Console::SetColours(int foreground, int background) {
   attribute_ = Attribute(foreground, background);
 }
 
-void Console::NormalAttribute() { attribute_ = kNormal; }
+void Console::NormalAttribute() { attribute_ = kNormalAttribute; }
 
 void Console::WaitForKey() {
   if (rendering_ == Rendering::kTerminal && row_changed_) EmitRow();
   out_.flush();
-
-  termios mode{};
-  const bool raw = isatty(key_fd_) && tcgetattr(key_fd_, &mode) == 0;
-  struct sigaction previous_int {
-  }, previous_term{};
-  if (raw) {
-    saved_terminal_mode = mode;
-    saved_terminal_fd = key_fd_;
-    struct sigaction restore {};
-    restore.sa_handler = RestoreTerminalAndRaise;
-    sigaction(SIGINT, &restore, &previous_int);
-    sigaction(SIGTERM, &restore, &previous_term);
-    termios key_mode = mode;
-    key_mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    key_mode.c_cc[VMIN] = 1;
-    key_mode.c_cc[VTIME] = 0;
-    tcsetattr(key_fd_, TCSANOW, &key_mode);
-  }
-  char key;
-  while (read(key_fd_, &key, 1) < 0 && errno == EINTR) {
-  }
-  if (raw) {
-    tcsetattr(key_fd_, TCSANOW, &mode);
-    sigaction(SIGINT, &previous_int, nullptr);
-    sigaction(SIGTERM, &previous_term, nullptr);
-  }
+  ReadKey();
 }
 
 void Console::Finish() {
@@ -253,7 +208,7 @@ void Console::Finish() {
   }
   if (rendering_ == Rendering::kTerminal) {
     std::string out;
-    EmitAttribute(out, kNormal);
+    EmitAttribute(out, kNormalAttribute);
     out_ << out;
   }
   out_.flush();

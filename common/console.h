@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,16 +13,28 @@ namespace mapper {
 // Plain writes the screen as text, row by row; Terminal drives a VT terminal.
 enum class Rendering { kPlain, kTerminal };
 
+// A colour attribute of the original console: foreground in the low four
+// bits, background in the high four. 7 on 0 is what it starts in; on a
+// modern terminal it is the terminal's own default colours.
+inline constexpr std::uint8_t kNormalAttribute = 0x07;
+
+// Sets the colours of what a terminal shows next, for a terminal that takes
+// no escape sequences for them.
+using AttributeSetter = std::function<void(std::uint8_t attribute)>;
+
 // The text console both programs talk through. Text is code page 437 and is
 // shown as its glyphs; a row is kept in a buffer so that a move to a column
 // followed by text overwrites, as on the original console, without clearing.
+// The calls to the system are in console_posix.cc and console_windows.cc.
 class Console {
  public:
   static constexpr std::chrono::milliseconds kRefreshInterval{30};
 
+  // A terminal gets its colours as escape sequences in the text, or through
+  // set_attribute where one is given.
   Console(std::ostream& out, int key_fd, Rendering rendering,
           std::chrono::milliseconds refresh_interval = kRefreshInterval,
-          int terminal_width = 80);
+          int terminal_width = 80, AttributeSetter set_attribute = {});
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -49,6 +63,8 @@ class Console {
     std::uint8_t attribute;
   };
 
+  // Takes one key from key_fd_; returns at once at the end of input.
+  void ReadKey();
   void Put(char32_t glyph);
   void AfterWrite();
   void EmitRow();
@@ -61,6 +77,7 @@ class Console {
   Rendering rendering_;
   std::chrono::milliseconds refresh_interval_;
   std::size_t terminal_width_;
+  AttributeSetter set_attribute_;
 
   std::vector<Cell> row_;
   std::size_t cursor_ = 0;
@@ -74,5 +91,9 @@ class Console {
 
 // How many screen columns a name takes when shown with WriteName.
 std::size_t NameWidth(std::string_view bytes);
+
+// The command-line arguments after the program's name, in UTF-8 where the
+// system hands them over as Unicode text.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 }  // namespace mapper

@@ -185,6 +185,23 @@ TEST(ConsoleTerminal, ColoursTheBannerAndReturnsToTheNormalAttribute) {
   EXPECT_EQ(out.str(), "\x1b[0;97;46mtitle\x1b[0m\n");
 }
 
+TEST(ConsoleTerminal, GivesColoursThroughTheSetterAtTheirPlaceInTheText) {
+  std::ostringstream out;
+  {
+    // The setter marks its calls in the same stream as the text.
+    Console console(out, -1, Rendering::kTerminal, milliseconds(10000), 80,
+                    [&out](std::uint8_t attribute) {
+                      out << '<' << std::hex << int{attribute} << '>';
+                    });
+    console.SetColours(15, 11);
+    console.Write("title");
+    console.SetColours(7, 0);
+    console.LineEnd();
+    console.Write("text");
+  }
+  EXPECT_EQ(out.str(), "<3f>title<7>\ntext");
+}
+
 TEST(ConsoleKeys, WaitTakesOneKey) {
   int keys[2];
   ASSERT_EQ(pipe(keys), 0);

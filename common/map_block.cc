@@ -1,10 +1,6 @@
 #include "common/map_block.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "common/stop.h"
 
@@ -21,27 +17,17 @@ std::string_view Keyword(SegmentKind kind) {
 }
 
 MissionReader::MissionReader(const std::string& name, Access access)
-    : name_(name),
-      file_(open(name.c_str(),
-                 (access == Access::kRead ? O_RDONLY : O_RDWR) | O_CLOEXEC)) {
-  if (file_.get() < 0) throw FileFailure{"open", name_, errno};
-}
+    : name_(name), file_(name, access) {}
 
 void MissionReader::ReadExactly(char* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = read(file_.get(), data + done, size - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw FileFailure{"read", name_, errno};
-    if (got == 0) throw FileFailure{"read", name_, 0};
-    done += static_cast<std::size_t>(got);
+  if (file_.ReadAt(offset_, data, size) < size) {
+    throw FileFailure{"read", name_, 0};
   }
+  offset_ += size;
 }
 
 MapSize MissionReader::ReadSize() {
-  if (lseek(file_.get(), static_cast<off_t>(kMapBlockOffset), SEEK_SET) < 0) {
-    throw FileFailure{"position in", name_, errno};
-  }
+  offset_ = kMapBlockOffset;
   unsigned char bytes[4];
   ReadExactly(reinterpret_cast<char*>(bytes), sizeof bytes);
   return MapSize{static_cast<std::int16_t>(bytes[0] | bytes[1] << 8),
@@ -63,9 +49,7 @@ SegmentData MissionReader::ReadSegment(std::size_t hexagons) {
   return values;
 }
 
-void MissionReader::Close() {
-  if (close(file_.release()) != 0) throw FileFailure{"close", name_, errno};
-}
+void MissionReader::Close() { file_.Close(); }
 
 void RefuseNegativeSize(Console& console, const std::string& mission_name,
                         MapSize size) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/file_descriptor.h"
+#include "common/file_access.h"
 
 namespace mapper {
 
@@ -49,7 +49,7 @@ inline constexpr std::size_t kSegmentsOffset = kMapBlockOffset + 4;
 // ends inside the block included, are thrown as FileFailure.
 class MissionReader {
  public:
-  enum class Access { kRead, kReadWrite };
+  using Access = SystemFile::Access;
   MissionReader(const std::string& name, Access access);
 
   MapSize ReadSize();
@@ -61,7 +61,8 @@ class MissionReader {
   void ReadExactly(char* data, std::size_t size);
 
   std::string name_;
-  FileDescriptor file_;
+  SystemFile file_;
+  std::uint64_t offset_ = 0;
 };
 
 // Stops the run, exit status 1, on a negative width or height.

@@ -3,15 +3,16 @@
 #include <string>
 #include <string_view>
 
-#include "common/file_descriptor.h"
+#include "common/file_access.h"
 
 namespace mapper {
 
 // A file written as a whole: the bytes go to a temporary file beside the
 // target, which replaces the target only on Commit. Until then, and after any
 // failure, the target keeps what it held; the temporary file never outlives
-// the object. A symbolic link is followed, so the file it points to is the one
-// replaced, and a replaced file keeps its permission bits.
+// the object. Where the system has them, a symbolic link is followed, so the
+// file it points to is the one replaced, and a replaced file keeps its
+// permission bits.
 // Failures are thrown as FileFailure.
 class StagedFile {
  public:
@@ -32,8 +33,7 @@ class StagedFile {
 
   std::string name_;  // as the user gave it, for messages
   std::string target_;
-  std::string temporary_;
-  FileDescriptor file_;
+  SystemFile file_;
   std::string buffer_;
   bool committed_ = false;
 };

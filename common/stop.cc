@@ -1,7 +1,6 @@
 #include "common/stop.h"
 
-#include <csignal>
-#include <cstring>
+#include "common/file_access.h"
 
 namespace mapper {
 namespace {
@@ -21,9 +20,6 @@ void StopWithError(Console& console, std::string_view message) {
 }
 
 int RunProgram(Console& console, const std::function<void()>& steps) {
-  // A write beyond the file size limit is then a failed write to report, not
-  // a signal that ends the run without a word.
-  std::signal(SIGXFSZ, SIG_IGN);
   try {
     steps();
     return 0;
@@ -33,7 +29,7 @@ int RunProgram(Console& console, const std::function<void()>& steps) {
     const std::string reason =
         failure.error_number == 0
             ? std::string("the file ends too early")
-            : std::string(std::strerror(failure.error_number)) + " (error " +
+            : FileErrorMessage(failure.error_number) + " (error " +
                   std::to_string(failure.error_number) + ")";
     ShowError(console, "Cannot " + failure.operation + " " + failure.name +
                            ": " + reason + ".");

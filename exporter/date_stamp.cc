@@ -16,9 +16,8 @@ std::string FormatStamp(const std::tm& local_time) {
 std::string DateTimeStamp::operator()() {
   const std::time_t now = std::time(nullptr);
   if (now != formatted_) {
-    std::tm local_time{};
-    localtime_r(&now, &local_time);
-    stamp_ = FormatStamp(local_time);
+    // The programs run one thread, so localtime's shared result is safe.
+    stamp_ = FormatStamp(*std::localtime(&now));
     formatted_ = now;
   }
   return stamp_;

@@ -1,3 +1,4 @@
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,7 +9,8 @@
 int main(int argc, char** argv) {
   using namespace mapper;
   using namespace mapper::importer;
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> words = ProgramArguments(argc, argv);
+  const std::vector<std::string_view> arguments(words.begin(), words.end());
   Console console = Console::ForStandardStreams();
   ImportState state;
   return RunProgram(console, [&] { RunImport(console, arguments, state); });

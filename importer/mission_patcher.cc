@@ -1,12 +1,6 @@
 #include "importer/mission_patcher.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "common/file_access.h"
-#include "common/file_descriptor.h"
 #include "common/staged_file.h"
 #include "common/stop.h"
 
@@ -15,21 +9,6 @@ namespace {
 
 constexpr std::size_t kCopyChunk = 1 << 16;
 constexpr std::size_t kHexagonsPerDot = 512;
-
-// Up to size bytes of the file from offset on; fewer only where it ends.
-std::size_t ReadAt(int file, const std::string& name, std::size_t offset,
-                   char* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = pread(file, data + done, size - done,
-                              static_cast<off_t>(offset + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw FileFailure{"read", name, errno};
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return done;
-}
 
 void WriteWord(StagedFile& copy, std::int16_t value) {
   const auto word = static_cast<std::uint16_t>(value);
@@ -66,13 +45,11 @@ void PatchMissionFile(Console& console, const std::string& mission_name,
   constexpr std::string_view kLabels[] = {"Terrain segment", "Object segment",
                                           "Vehicle segment"};
   CheckFilePresent(console, mission_name);
-  FileDescriptor original(open(mission_name.c_str(), O_RDONLY | O_CLOEXEC));
-  if (original.get() < 0) throw FileFailure{"open", mission_name, errno};
+  SystemFile original(mission_name, SystemFile::Access::kRead);
   StagedFile copy(mission_name);
   char buffer[kCopyChunk];
 
-  if (ReadAt(original.get(), mission_name, 0, buffer, kMapBlockOffset) <
-      kMapBlockOffset) {
+  if (original.ReadAt(0, buffer, kMapBlockOffset) < kMapBlockOffset) {
     throw FileFailure{"read", mission_name, 0};
   }
   copy.Write(std::string_view(buffer, kMapBlockOffset));
@@ -84,15 +61,12 @@ void PatchMissionFile(Console& console, const std::string& mission_name,
 
   std::size_t offset = kSegmentsOffset + 6 * size.Hexagons();
   for (;;) {
-    const std::size_t got =
-        ReadAt(original.get(), mission_name, offset, buffer, kCopyChunk);
+    const std::size_t got = original.ReadAt(offset, buffer, kCopyChunk);
     copy.Write(std::string_view(buffer, got));
     if (got < kCopyChunk) break;
     offset += got;
   }
-  if (close(original.release()) != 0) {
-    throw FileFailure{"close", mission_name, errno};
-  }
+  original.Close();
   copy.Commit();
 }
 

@@ -182,6 +182,55 @@ TEST_F(ExporterRun, HugeClaimedSizeInASmallFileEndsInTheFileFailure) {
   EXPECT_EQ(run.status, 1);
 }
 
+struct SystemErrorCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string directory;  // made before the run where given
+  std::string failure;    // "Cannot <operation> <file>: "
+};
+
+void PrintTo(const SystemErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class ExporterSystemErrors
+    : public ExporterRun,
+      public ::testing::WithParamInterface<SystemErrorCase> {};
+
+// The message and its number are the system's own, so only the frame around
+// them is the same everywhere.
+TEST_P(ExporterSystemErrors,
+       ShowTheSystemsMessageExitWithItsNumberChangeNoFile) {
+  const SystemErrorCase& error = GetParam();
+  directory_.Write("MISS037.DAT", MissionFile(UniformMap(2, 2, 1)));
+  if (!error.directory.empty()) {
+    std::filesystem::create_directory(directory_.path() / error.directory);
+  }
+  const auto before = directory_.Snapshot();
+  const ProgramRun run = Export(error.arguments);
+  const std::vector<std::string> rows = Rows(run.screen);
+  ASSERT_FALSE(rows.empty());
+  const std::string start = "*** ERROR: " + error.failure;
+  const std::string end = " (error " + std::to_string(run.status) + ").";
+  EXPECT_TRUE(rows.back().starts_with(start) && rows.back().ends_with(end) &&
+              rows.back().size() > start.size() + end.size())
+      << rows.back();
+  EXPECT_GT(run.status, 1);
+  EXPECT_TRUE(directory_.Snapshot() == before) << "no file replaced, none left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ExporterSystemErrors,
+    ::testing::Values(SystemErrorCase{"map_in_a_missing_directory",
+                                      {"MISS037.DAT", "T.TBL", "missing/B"},
+                                      "",
+                                      "Cannot create missing/B.TER: "},
+                      // The maps before it are complete by then, and none
+                      // replaces its file.
+                      SystemErrorCase{"directory_in_place_of_the_last_map",
+                                      {},
+                                      "37.VEH",
+                                      "Cannot replace 37.VEH: "}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace mapper::testing
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/fixtures.h"
 #include "tests/program_runner.h"
@@ -49,6 +50,39 @@ class RoundTrip : public ::testing::Test {
   ProgramRun Export() { return RunIn(directory_, MAPEXPORT_PATH, {}); }
   ProgramRun Import() { return RunIn(directory_, MAPIMPORT_PATH, {}); }
 
+  // Per segment, a few hexagons get another character that the segment's
+  // section of the exported table defines, in the maps as exported (CR LF
+  // after every row but the last); the mission file becomes what the import
+  // must then write.
+  void EditMaps(const std::string& table_name, const std::string& base,
+                std::string& mission) const {
+    const auto table = ReadTable(directory_.Read(table_name));
+    const std::size_t width = static_cast<std::size_t>(Word(mission, kBlock));
+    const std::size_t hexagons =
+        width * static_cast<std::size_t>(Word(mission, kBlock + 2));
+    const std::pair<const char*, const char*> segments[] = {
+        {"TERRAIN", ".TER"}, {"OBJECT", ".OBJ"}, {"VEHICLE", ".VEH"}};
+    const std::size_t edited[] = {0, width + 5, hexagons - 1};  // 0-based
+    for (std::size_t segment = 0; segment < 3; ++segment) {
+      const auto& [keyword, extension] = segments[segment];
+      const auto& characters = table.at(keyword);
+      ASSERT_GE(characters.size(), 2u) << keyword;
+      std::string map = directory_.Read(base + extension);
+      for (std::size_t hexagon : edited) {
+        const std::size_t at = hexagon + 2 * (hexagon / width);
+        const auto other = characters.begin()->first == map[at]
+                               ? std::next(characters.begin())
+                               : characters.begin();
+        map[at] = other->first;
+        const std::size_t offset =
+            kBlock + 4 + 2 * (segment * hexagons + hexagon);
+        mission[offset] = static_cast<char>(other->second & 0xFF);
+        mission[offset + 1] = static_cast<char>((other->second >> 8) & 0xFF);
+      }
+      directory_.Write(base + extension, map);
+    }
+  }
+
   ScratchDirectory directory_;
 };
 
@@ -85,40 +119,44 @@ TEST_F(RoundTrip, EditedHexagonsAreTheOnlyOnesThatChange) {
   const std::string mission = SampleMission();
   directory_.Write("MISS037.DAT", mission);
   ASSERT_EQ(Export().status, 0);
-  const auto table = ReadTable(directory_.Read("TRANSLAT.TBL"));
-  const std::size_t width = static_cast<std::size_t>(Word(mission, kBlock));
-  const std::size_t hexagons =
-      width * static_cast<std::size_t>(Word(mission, kBlock + 2));
-
-  // Per segment, a few hexagons (0-based) get another character that the
-  // segment's section defines.
-  const std::pair<const char*, const char*> segments[] = {
-      {"TERRAIN", "37.TER"}, {"OBJECT", "37.OBJ"}, {"VEHICLE", "37.VEH"}};
-  const std::size_t edited[] = {0, width + 5, hexagons - 1};
   std::string expected = mission;
-  for (std::size_t segment = 0; segment < 3; ++segment) {
-    const auto& [keyword, map_name] = segments[segment];
-    const auto& characters = table.at(keyword);
-    ASSERT_GE(characters.size(), 2u) << keyword;
-    std::string map = directory_.Read(map_name);
-    for (std::size_t hexagon : edited) {
-      // The file has CR LF after every row but the last.
-      const std::size_t at = hexagon + 2 * (hexagon / width);
-      const auto other = characters.begin()->first == map[at]
-                             ? std::next(characters.begin())
-                             : characters.begin();
-      map[at] = other->first;
-      const std::size_t offset =
-          kBlock + 4 + 2 * (segment * hexagons + hexagon);
-      expected[offset] = static_cast<char>(other->second & 0xFF);
-      expected[offset + 1] = static_cast<char>((other->second >> 8) & 0xFF);
-    }
-    directory_.Write(map_name, map);
-  }
+  ASSERT_NO_FATAL_FAILURE(EditMaps("TRANSLAT.TBL", "37", expected));
   ASSERT_NE(expected, mission);
   const ProgramRun run = Import();
   EXPECT_EQ(run.status, 0) << run.screen;
   EXPECT_TRUE(directory_.Read("MISS037.DAT") == expected);
+}
+
+// Letters beyond ASCII, Cyrillic ones beyond every 8-bit Western code page
+// too, reach the file system as typed.
+TEST_F(RoundTrip, NamesBeyondAsciiNameTheFilesUsed) {
+  const std::string mission_name = "Карта_ä.DAT";
+  const std::string table_name = "Übersetzung.TBL";
+  const std::string base = "Ö";
+  const std::string mission = SampleMission();
+  directory_.Write(mission_name, mission);
+  const ProgramRun exported =
+      RunIn(directory_, MAPEXPORT_PATH, {mission_name, table_name, base});
+  ASSERT_EQ(exported.status, 0) << exported.screen;
+  const std::vector<std::string> diagram = {
+      "                ┌─────────────────┐      Ö.TER",
+      "Карта_ä.DAT ────┤ Übersetzung.TBL ├───>  Ö.OBJ",
+      "                └─────────────────┘      Ö.VEH",
+  };
+  const std::vector<std::string> rows = FirstRows(exported.screen, 5);
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 2, rows.end()), diagram);
+
+  std::string expected = mission;
+  ASSERT_NO_FATAL_FAILURE(EditMaps(table_name, base, expected));
+  const ProgramRun imported =
+      RunIn(directory_, MAPIMPORT_PATH, {base, table_name, mission_name});
+  EXPECT_EQ(imported.status, 0) << imported.screen;
+  EXPECT_TRUE(directory_.Read(mission_name) == expected);
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : directory_.Snapshot()) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ö.OBJ", "Ö.TER", "Ö.VEH",
+                                             table_name, mission_name}))
+      << "no file under another spelling of a name";
 }
 
 }  // namespace

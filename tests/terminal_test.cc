@@ -1,0 +1,277 @@
+// Both programs on a real terminal: tmux runs each in a detached 80 x 25
+// session, and what it shows is compared with the plain transcript of the
+// same run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/fixtures.h"
+#include "tests/program_runner.h"
+
+namespace mapper::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous, for sanitizer builds on a busy machine; polling ends earlier.
+constexpr std::chrono::milliseconds kTimeout = 30s;
+
+// Polls until done() holds or the time is up; gives whether it held.
+bool Eventually(const std::function<bool()>& done,
+                std::chrono::milliseconds timeout = kTimeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+// Rows without the trailing blanks tmux drops and without the empty rows
+// below the last one written.
+std::vector<std::string> TrimmedRows(const std::string& screen) {
+  std::vector<std::string> rows = Rows(screen);
+  for (std::string& row : rows) {
+    row.erase(row.find_last_not_of(' ') + 1);
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// The colours of a cell as SGR codes: 39 and 49 are the terminal's own.
+struct Style {
+  int foreground = 39;
+  int background = 49;
+  bool other_attribute = false;  // bold, underline, inverse and the like
+  bool operator==(const Style&) const = default;
+};
+
+void PrintTo(const Style& style, std::ostream* os) {
+  *os << style.foreground << " on " << style.background
+      << (style.other_attribute ? " with an attribute" : "");
+}
+
+void ApplySgr(const std::string& parameters, Style& style) {
+  std::vector<int> codes;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = parameters.find(';', start);
+    const std::string code = parameters.substr(start, end - start);
+    codes.push_back(code.empty() ? 0 : std::stoi(code));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  for (const int code : codes) {
+    if (code == 0) {
+      style = Style{};
+    } else if ((code >= 30 && code <= 39) || (code >= 90 && code <= 97)) {
+      style.foreground = code;
+    } else if ((code >= 40 && code <= 49) || (code >= 100 && code <= 107)) {
+      style.background = code;
+    } else {
+      // Any other code, 256-colour and RGB colours among them.
+      style.other_attribute = true;
+    }
+  }
+}
+
+// The style of every cell of every row of a capture with escape sequences.
+std::vector<std::vector<Style>> CellStyles(const std::string& capture) {
+  std::vector<std::vector<Style>> rows(1);
+  Style style;
+  for (std::size_t i = 0; i < capture.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(capture[i]);
+    if (byte == '\x1b' && capture.compare(i + 1, 1, "[") == 0) {
+      const std::size_t end = capture.find('m', i);
+      if (end == std::string::npos) break;
+      ApplySgr(capture.substr(i + 2, end - i - 2), style);
+      i = end;
+    } else if (byte == '\n') {
+      rows.emplace_back();
+    } else if ((byte & 0xC0) != 0x80) {  // a character, not its continuation
+      rows.back().push_back(style);
+    }
+  }
+  return rows;
+}
+
+// A tmux server of its own with one 80 x 25 session running a program. The
+// shell around the program records its exit status and then keeps the pane,
+// so that the screen stays readable after the program ends.
+class TmuxSession {
+ public:
+  TmuxSession(const ScratchDirectory& directory, const std::string& program,
+              const std::vector<std::string>& arguments)
+      : socket_((socket_directory_.path() / "tmux").string()) {
+    std::vector<std::string> start = {
+        "start-server",
+        ";",
+        "set-option",
+        "-g",
+        "status",
+        "off",
+        ";",
+        "new-session",
+        "-d",
+        "-s",
+        "run",
+        "-x",
+        "80",
+        "-y",
+        "25",
+        "-c",
+        directory.path().string(),
+        "sh",
+        "-c",
+        "\"$@\"; tmux set-option -g @status \"$?\"; exec sleep 3600",
+        "sh",
+        program};
+    start.insert(start.end(), arguments.begin(), arguments.end());
+    started_ = Tmux(start).status == 0;
+  }
+  ~TmuxSession() { Tmux({"kill-server"}); }
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  bool started() const { return started_; }
+
+  std::optional<int> ExitStatus() const {
+    const std::string shown =
+        Tmux({"display-message", "-p", "-t", "run", "#{@status}"}).screen;
+    if (shown.empty() || shown == "\n") return std::nullopt;
+    return std::stoi(shown);
+  }
+
+  // The history and the screen, wrapped rows joined.
+  std::string Text() const { return Capture({}); }
+  std::string TextWithColours() const { return Capture({"-e"}); }
+
+  void SendKey(const std::string& key) const {
+    Tmux({"send-keys", "-t", "run", key});
+  }
+
+ private:
+  ProgramRun Tmux(std::vector<std::string> arguments) const {
+    // UTF-8 whatever the locale, and no user's configuration.
+    arguments.insert(arguments.begin(),
+                     {"tmux", "-u", "-S", socket_, "-f", "/dev/null"});
+    return RunCommand(arguments);
+  }
+
+  std::string Capture(std::vector<std::string> options) const {
+    std::vector<std::string> arguments = {"capture-pane", "-p", "-J", "-S", "-",
+                                          "-t",           "run"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return Tmux(arguments).screen;
+  }
+
+  // A server of its own, whose socket goes with the directory.
+  ScratchDirectory socket_directory_;
+  std::string socket_;
+  bool started_ = false;
+};
+
+void WriteMission(const ScratchDirectory& directory) {
+  MissionMap map = UniformMap(4, 3, 0);
+  map.terrain = {10, 11, 12, 13, 10, 11, 12, 13, 10, 11, 12, 13};
+  map.vehicle = {-1, 257, -1, -1, -1, -1, 514, -1, -1, -1, -1, -1};
+  directory.Write("MISS037.DAT", MissionFile(map));
+}
+
+// The maps and table of an export to import again.
+void WriteExport(const ScratchDirectory& directory) {
+  WriteMission(directory);
+  const ProgramRun run = RunIn(directory, MAPEXPORT_PATH, {});
+  ASSERT_EQ(run.status, 0) << run.screen;
+}
+
+void WriteExportWithAnUndefinedVehicle(const ScratchDirectory& directory) {
+  WriteExport(directory);
+  directory.Write("37.VEH", AsciiMapFile({"    ", "  Z ", "    "}));
+}
+
+const Style kWhiteOnCyan{97, 46};
+const Style kWhiteOnBlue{97, 44};
+
+struct TerminalCase {
+  std::string name;
+  std::string program;
+  std::function<void(const ScratchDirectory&)> arrange;
+  Style banner;
+  bool waits_for_key;
+  int status;
+};
+
+void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
+
+class Terminal : public ::testing::TestWithParam<TerminalCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(RunCommand({"tmux", "-V"}).status, 0)
+        << "tmux is needed to run the programs on a real terminal; "
+           "tools/test installs it";
+  }
+};
+
+TEST_P(Terminal, ShowsThePlainTranscriptBelowAColouredBanner) {
+  const TerminalCase& run_case = GetParam();
+  ScratchDirectory plain_directory;
+  run_case.arrange(plain_directory);
+  ScratchDirectory terminal_directory;
+  run_case.arrange(terminal_directory);
+  ASSERT_FALSE(HasFatalFailure());
+  const ProgramRun plain = RunIn(plain_directory, run_case.program, {});
+  EXPECT_EQ(plain.status, run_case.status);
+  const std::vector<std::string> transcript = TrimmedRows(plain.screen);
+
+  const TmuxSession session(terminal_directory, run_case.program, {});
+  ASSERT_TRUE(session.started());
+  if (run_case.waits_for_key) {
+    // The whole explanation is on the screen before the wait.
+    EXPECT_TRUE(Eventually([&] {
+      return TrimmedRows(session.Text()) == transcript;
+    })) << session.Text();
+    EXPECT_FALSE(
+        Eventually([&] { return session.ExitStatus().has_value(); }, 500ms))
+        << "the program waits for a key";
+    session.SendKey("x");
+  }
+  ASSERT_TRUE(Eventually([&] { return session.ExitStatus().has_value(); }))
+      << session.Text();
+  EXPECT_EQ(session.ExitStatus(), run_case.status);
+
+  EXPECT_EQ(TrimmedRows(session.Text()), transcript);
+  const std::vector<std::vector<Style>> styles =
+      CellStyles(session.TextWithColours());
+  ASSERT_GE(styles.size(), transcript.size());
+  EXPECT_EQ(styles[0], std::vector<Style>(kBanner.size(), run_case.banner))
+      << "the banner fills its row";
+  std::vector<std::size_t> coloured_rows;
+  for (std::size_t row = 1; row < styles.size(); ++row) {
+    if (styles[row] != std::vector<Style>(styles[row].size(), Style{})) {
+      coloured_rows.push_back(row);
+    }
+  }
+  EXPECT_EQ(coloured_rows, std::vector<std::size_t>{})
+      << "every row below the banner is in the normal attribute";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Terminal,
+    ::testing::Values(TerminalCase{"export", MAPEXPORT_PATH, WriteMission,
+                                   kWhiteOnCyan, false, 0},
+                      TerminalCase{"import", MAPIMPORT_PATH, WriteExport,
+                                   kWhiteOnBlue, false, 0},
+                      TerminalCase{"import_stopped_by_an_undefined_character",
+                                   MAPIMPORT_PATH,
+                                   WriteExportWithAnUndefinedVehicle,
+                                   kWhiteOnBlue, true, 1}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace mapper::testing
