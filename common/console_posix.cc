@@ -3,65 +3,58 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <iostream>
 
 #include "common/console.h"
+#include "common/process.h"
+#include "common/report_output.h"
 
 namespace mapper {
-namespace {
-
-// Restores the terminal should Ctrl-C arrive during a key wait.
-termios saved_terminal_mode;
-int saved_terminal_fd = -1;
-
-void RestoreTerminalAndRaise(int signal_number) {
-  tcsetattr(saved_terminal_fd, TCSANOW, &saved_terminal_mode);
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
-
-}  // namespace
 
 Console Console::ForStandardStreams() {
-  std::ios::sync_with_stdio(false);
   if (!isatty(STDOUT_FILENO)) {
-    return Console(std::cout, STDIN_FILENO, Rendering::kPlain);
+    return Console(ReportOutput(), STDIN_FILENO, Rendering::kPlain);
   }
   winsize size{};
   const int width = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col
                         ? size.ws_col
                         : 80;
-  return Console(std::cout, STDIN_FILENO, Rendering::kTerminal,
+  return Console(ReportOutput(), STDIN_FILENO, Rendering::kTerminal,
                  kRefreshInterval, width);
 }
 
 void Console::ReadKey() {
   termios mode{};
   const bool raw = isatty(key_fd_) && tcgetattr(key_fd_, &mode) == 0;
-  struct sigaction previous_int {
-  }, previous_term{};
   if (raw) {
-    saved_terminal_mode = mode;
-    saved_terminal_fd = key_fd_;
-    struct sigaction restore {};
-    restore.sa_handler = RestoreTerminalAndRaise;
-    sigaction(SIGINT, &restore, &previous_int);
-    sigaction(SIGTERM, &restore, &previous_term);
     termios key_mode = mode;
     key_mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     key_mode.c_cc[VMIN] = 1;
     key_mode.c_cc[VTIME] = 0;
     tcsetattr(key_fd_, TCSANOW, &key_mode);
   }
+  // An interruption ends the wait; the terminal gets its mode back first.
   char key;
-  while (read(key_fd_, &key, 1) < 0 && errno == EINTR) {
+  while (read(key_fd_, &key, 1) < 0 && errno == EINTR &&
+         !InterruptionArrived()) {
   }
-  if (raw) {
-    tcsetattr(key_fd_, TCSANOW, &mode);
-    sigaction(SIGINT, &previous_int, nullptr);
-    sigaction(SIGTERM, &previous_term, nullptr);
+  if (raw) tcsetattr(key_fd_, TCSANOW, &mode);
+  ThrowIfInterrupted();
+}
+
+int WriteStandardOutput(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t put = write(STDOUT_FILENO, data, size);
+    if (put < 0 && errno == EINTR) {
+      // The run ends at its next call to the system; the rest of the report
+      // is not worth waiting for.
+      if (InterruptionArrived()) return 0;
+      continue;
+    }
+    if (put < 0) return errno;
+    data += put;
+    size -= static_cast<std::size_t>(put);
   }
+  return 0;
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {

@@ -5,11 +5,14 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "common/console.h"
+#include "common/process.h"
+#include "common/report_output.h"
 #include "common/windows_text.h"
 
 namespace mapper {
@@ -30,16 +33,15 @@ void RestoreScreen() {
 }  // namespace
 
 Console Console::ForStandardStreams() {
-  std::ios::sync_with_stdio(false);
-  // Bytes go out and come in unchanged: line ends stay LF, as elsewhere.
-  _setmode(_fileno(stdout), _O_BINARY);
+  // Keys come in unchanged; the report goes out through WriteFile, so its
+  // line ends stay LF, as elsewhere.
   _setmode(_fileno(stdin), _O_BINARY);
   const int keys = _fileno(stdin);
   screen = GetStdHandle(STD_OUTPUT_HANDLE);
   CONSOLE_SCREEN_BUFFER_INFO shown{};
   if (!GetConsoleMode(screen, &screen_mode) ||
       !GetConsoleScreenBufferInfo(screen, &shown)) {
-    return Console(std::cout, keys, Rendering::kPlain);
+    return Console(ReportOutput(), keys, Rendering::kPlain);
   }
   output_code_page = GetConsoleOutputCP();
   std::atexit(RestoreScreen);
@@ -47,14 +49,14 @@ Console Console::ForStandardStreams() {
   const int width = shown.srWindow.Right - shown.srWindow.Left + 1;
   if (SetConsoleMode(screen,
                      screen_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-    return Console(std::cout, keys, Rendering::kTerminal, kRefreshInterval,
+    return Console(ReportOutput(), keys, Rendering::kTerminal, kRefreshInterval,
                    width);
   }
   // An older console takes its colours through calls; its normal colours
   // are the ones it had before the program started.
   const WORD normal = shown.wAttributes;
-  return Console(std::cout, keys, Rendering::kTerminal, kRefreshInterval, width,
-                 [normal](std::uint8_t attribute) {
+  return Console(ReportOutput(), keys, Rendering::kTerminal, kRefreshInterval,
+                 width, [normal](std::uint8_t attribute) {
                    SetConsoleTextAttribute(screen, attribute == kNormalAttribute
                                                        ? normal
                                                        : attribute);
@@ -71,9 +73,23 @@ void Console::ReadKey() {
   }
   const int key = _getch();
   // Ctrl-C, which _getch takes as a key, ends the run here as anywhere else.
-  if (key == kControlC) std::exit(static_cast<int>(STATUS_CONTROL_C_EXIT));
+  if (key == kControlC) throw Interrupted{SIGINT};
   // A function or arrow key comes as two codes.
   if (key == 0 || key == 0xE0) _getch();
+}
+
+int WriteStandardOutput(const char* data, std::size_t size) {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  while (size > 0) {
+    DWORD put = 0;
+    const auto part = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 30));
+    if (!WriteFile(output, data, part, &put, nullptr)) {
+      return static_cast<int>(GetLastError());
+    }
+    data += put;
+    size -= put;
+  }
+  return 0;
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {

@@ -5,6 +5,17 @@
 #include "common/stop.h"
 
 namespace mapper {
+namespace {
+
+// The longest name of a file within its directory on the usual file
+// systems, in bytes (UTF-16 units on Windows, never more than bytes).
+constexpr std::size_t kLongestName = 255;
+
+bool ContinuesCharacter(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+}  // namespace
 
 SystemFile::SystemFile(std::intptr_t handle, std::string shown_name,
                        std::string path)
@@ -12,10 +23,29 @@ SystemFile::SystemFile(std::intptr_t handle, std::string shown_name,
       shown_name_(std::move(shown_name)),
       path_(std::move(path)) {}
 
+std::string SiblingName(const std::string& target, std::string_view separators,
+                        std::string_view tail) {
+  const std::size_t slash = target.find_last_of(separators);
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t length = target.size() - start;
+  const std::size_t room = kLongestName - 2 - tail.size();
+  if (length > room) {
+    // A character is kept whole or not at all.
+    length = room;
+    while (length > 0 && ContinuesCharacter(target[start + length])) --length;
+  }
+  return target.substr(0, start) + "." + target.substr(start, length) + "." +
+         std::string(tail);
+}
+
 void CheckFilePresent(Console& console, const std::string& name) {
-  try {
-    if (SystemFile(name, SystemFile::Access::kRead).IsRegular()) return;
-  } catch (const FileFailure&) {
+  if (KindOf(name) == FileKind::kRegular) {
+    try {
+      SystemFile(name, SystemFile::Access::kRead).Close();
+      return;
+    } catch (const FileFailure&) {
+    } catch (const Refusal&) {
+    }
   }
   StopWithError(console,
                 "File " + name + " was not found in current directory.");

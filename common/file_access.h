@@ -9,55 +9,92 @@
 
 namespace mapper {
 
+// What a name stands for, after following symbolic links.
+enum class FileKind { kAbsent, kRegular, kDirectory, kOther };
+
+// Only "no such file" counts as absent: any other failure to look is thrown
+// as a FileFailure, so that a file that exists is never taken for missing.
+FileKind KindOf(const std::string& name);
+
 // An open file of the operating system, closed on every way out. This class
-// and the three functions after it are the file calls that differ between
+// and the free functions after it are the file calls that differ between
 // systems (file_access_posix.cc, file_access_windows.cc). Names are UTF-8;
 // failures are thrown as FileFailure with the system's error number and the
-// name the file is shown under.
+// name the file is shown under, and an interruption of the run as
+// Interrupted, before the next call to the system.
 class SystemFile {
  public:
   enum class Access { kRead, kReadWrite };
-  // Opens an existing file.
+  // Opens an existing regular file. A pipe or a device is never waited on:
+  // it is refused.
   SystemFile(const std::string& name, Access access);
-  // A new file for writing in target's directory, under a name no file had,
-  // to replace target later; failures show `shown_name`.
+  // A new file for writing beside target, under a name no file had and that
+  // fits the directory however long target's name is; failures show
+  // shown_name.
   static SystemFile CreateBeside(const std::string& target,
                                  const std::string& shown_name);
   ~SystemFile();
   SystemFile(const SystemFile&) = delete;
   SystemFile& operator=(const SystemFile&) = delete;
 
-  bool IsRegular() const;
   // Up to size bytes from offset on; fewer only where the file ends.
   std::size_t ReadAt(std::uint64_t offset, char* data, std::size_t size);
   void Write(std::string_view bytes);
+  void WriteAt(std::uint64_t offset, std::string_view bytes);
+  // Writes the file's bytes through to the disk.
+  void Flush();
   void Close();
 
-  // For a file from CreateBeside. Refuses a directory as the target, so that
-  // of a batch of files none replaces its target if one cannot; gives the
-  // file the target's permissions, writes it through to the disk and closes
-  // it.
+  // An exclusive advisory lock, released by the system when the process
+  // ends however it ends; false when another process holds it.
+  bool TryLock();
+  // Whether `name` still names this file.
+  bool IsNamedBy(const std::string& name) const;
+  // The number of names the file has in the file system.
+  std::uint64_t LinkCount() const;
+
+  // For a file from CreateBeside, before it replaces target: gives it the
+  // target's permissions, owner and group (as far as the process may set
+  // them; a new file's where there is no target), writes it through to the
+  // disk and closes it. A target that is a directory or another file that
+  // is not a regular one is refused, so that it is never replaced.
   void CompleteReplacementOf(const std::string& target);
-  // Takes target's place in one step.
-  void MoveOver(const std::string& target);
   // Closes the file if it is open and removes it.
   void Discard() noexcept;
+  const std::string& path() const { return path_; }
 
  private:
   SystemFile(std::intptr_t handle, std::string shown_name, std::string path);
 
-  std::intptr_t handle_;  // a file descriptor or a handle; -1 when closed
+  std::intptr_t handle_;  // a file descriptor or a HANDLE; kClosed when closed
   std::string shown_name_;
   std::string path_;
 };
 
-bool IsRegularFile(const std::string& name);
-
 // The file that writing `name` replaces: where a symbolic link points.
 std::string ReplacementTarget(const std::string& name);
 
+// Moves a completed file onto target in one step.
+void MoveFileOver(const std::string& from, const std::string& target,
+                  const std::string& shown_name);
+// The same, keeping target's old version aside under a new name beside it,
+// which is returned (empty when there was no target) for PutBack.
+std::string MoveFileOverKeepingOld(const std::string& from,
+                                   const std::string& target,
+                                   const std::string& shown_name);
+// Undoes MoveFileOverKeepingOld: the old version takes target's place again,
+// or target is removed where there was none. False when that fails.
+bool PutBack(const std::string& kept, const std::string& target) noexcept;
+// Removes a file even while the run is being interrupted.
+void RemoveFile(const std::string& name);
+
 // The system's text for the error number of a file failure.
 std::string FileErrorMessage(int error_number);
+
+// The name of a file beside target: a dot, as much of target's own name as
+// fits the longest name a directory takes, then a dot and the given tail.
+std::string SiblingName(const std::string& target, std::string_view separators,
+                        std::string_view tail);
 
 // Stops the run, exit status 1, unless the name is a regular file that can be
 // opened for reading.

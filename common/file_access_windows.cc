@@ -4,16 +4,19 @@
 #include <utility>
 
 #include "common/file_access.h"
+#include "common/process.h"
 #include "common/stop.h"
 #include "common/windows_text.h"
 
 namespace mapper {
 namespace {
 
+const auto kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 // Others may read, write, rename and remove an open file, as on POSIX
-// systems; the patched mission file replaces the one it was read from.
+// systems.
 constexpr DWORD kShareAll =
     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -24,7 +27,15 @@ constexpr std::size_t kMostPerCall = 1 << 30;
 // many.
 constexpr unsigned kMostNameTries = 1000;
 
+// The byte that the run lock covers: far beyond any mission file's end, so
+// that the lock never stands in the way of reading or writing the file.
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
+
 int LastError() { return static_cast<int>(GetLastError()); }
+
+bool NoSuchFile(int error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
 
 // Takes the error before anything else can change it.
 [[noreturn]] void ThrowLastError(const char* operation,
@@ -34,33 +45,55 @@ int LastError() { return static_cast<int>(GetLastError()); }
 }
 
 HANDLE OpenFile(const std::string& name, DWORD access, DWORD disposition) {
+  ThrowIfInterrupted();
   return CreateFileW(Utf16(name).c_str(), access, kShareAll, nullptr,
                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 std::intptr_t OpenExisting(const std::string& name, SystemFile::Access access) {
+  if (KindOf(name) != FileKind::kRegular) {
+    throw Refusal{name + " is not a regular file."};
+  }
   const HANDLE file = OpenFile(name,
                                access == SystemFile::Access::kRead
                                    ? GENERIC_READ
                                    : GENERIC_READ | GENERIC_WRITE,
                                OPEN_EXISTING);
   if (file == INVALID_HANDLE_VALUE) ThrowLastError("open", name);
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    throw Refusal{name + " is not a regular file."};
+  }
   return reinterpret_cast<std::intptr_t>(file);
 }
 
+bool Identify(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) {
+  return GetFileInformationByHandle(file, &information) != 0;
+}
+
 }  // namespace
+
+FileKind KindOf(const std::string& name) {
+  ThrowIfInterrupted();
+  const DWORD attributes = GetFileAttributesW(Utf16(name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    if (NoSuchFile(LastError())) return FileKind::kAbsent;
+    ThrowLastError("check", name);
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::kDirectory;
+  return attributes & FILE_ATTRIBUTE_DEVICE ? FileKind::kOther
+                                            : FileKind::kRegular;
+}
 
 SystemFile::SystemFile(const std::string& name, Access access)
     : SystemFile(OpenExisting(name, access), name, name) {}
 
 SystemFile SystemFile::CreateBeside(const std::string& target,
                                     const std::string& shown_name) {
-  const std::size_t slash = target.find_last_of("/\\");
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  const std::string stem = target.substr(0, base) + "." + target.substr(base) +
-                           "." + std::to_string(GetCurrentProcessId()) + ".";
+  const std::string process = std::to_string(GetCurrentProcessId());
   for (unsigned tries = 1;; ++tries) {
-    const std::string path = stem + std::to_string(tries);
+    const std::string path =
+        SiblingName(target, "/\\", process + "." + std::to_string(tries));
     const HANDLE file = OpenFile(path, GENERIC_WRITE, CREATE_NEW);
     const int error = LastError();
     if (file != INVALID_HANDLE_VALUE) {
@@ -74,18 +107,14 @@ SystemFile SystemFile::CreateBeside(const std::string& target,
 }
 
 SystemFile::~SystemFile() {
-  if (Handle(handle_) != INVALID_HANDLE_VALUE) CloseHandle(Handle(handle_));
-}
-
-// A directory cannot be opened as a file, so every open disk file is regular.
-bool SystemFile::IsRegular() const {
-  return GetFileType(Handle(handle_)) == FILE_TYPE_DISK;
+  if (handle_ != kClosed) CloseHandle(Handle(handle_));
 }
 
 std::size_t SystemFile::ReadAt(std::uint64_t offset, char* data,
                                std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
+    ThrowIfInterrupted();
     OVERLAPPED position{};
     position.Offset = static_cast<DWORD>(offset + done);
     position.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
@@ -104,6 +133,7 @@ std::size_t SystemFile::ReadAt(std::uint64_t offset, char* data,
 
 void SystemFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
+    ThrowIfInterrupted();
     DWORD put = 0;
     if (!WriteFile(Handle(handle_), bytes.data(),
                    static_cast<DWORD>(std::min(bytes.size(), kMostPerCall)),
@@ -114,47 +144,157 @@ void SystemFile::Write(std::string_view bytes) {
   }
 }
 
+void SystemFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ThrowIfInterrupted();
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(offset);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD put = 0;
+    if (!WriteFile(Handle(handle_), bytes.data(),
+                   static_cast<DWORD>(std::min(bytes.size(), kMostPerCall)),
+                   &put, &position)) {
+      ThrowLastError("write", shown_name_);
+    }
+    bytes.remove_prefix(put);
+    offset += put;
+  }
+}
+
+void SystemFile::Flush() {
+  ThrowIfInterrupted();
+  if (!FlushFileBuffers(Handle(handle_))) ThrowLastError("write", shown_name_);
+}
+
 void SystemFile::Close() {
-  if (!CloseHandle(Handle(std::exchange(handle_, -1)))) {
+  ThrowIfInterrupted();
+  if (!CloseHandle(Handle(std::exchange(handle_, kClosed)))) {
     ThrowLastError("close", shown_name_);
   }
 }
 
-void SystemFile::CompleteReplacementOf(const std::string& target) {
-  const DWORD attributes = GetFileAttributesW(Utf16(target).c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    // What moving the file over the directory would report.
-    throw FileFailure{"replace", shown_name_, ERROR_ACCESS_DENIED};
+bool SystemFile::TryLock() {
+  ThrowIfInterrupted();
+  OVERLAPPED position{};
+  position.OffsetHigh = kLockOffsetHigh;
+  if (LockFileEx(Handle(handle_),
+                 LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                 &position)) {
+    return true;
   }
-  if (!FlushFileBuffers(Handle(handle_)) ||
-      !CloseHandle(Handle(std::exchange(handle_, -1)))) {
-    ThrowLastError("write", shown_name_);
-  }
+  if (GetLastError() == ERROR_LOCK_VIOLATION) return false;
+  ThrowLastError("lock", shown_name_);
 }
 
-void SystemFile::MoveOver(const std::string& target) {
-  if (!MoveFileExW(Utf16(path_).c_str(), Utf16(target).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ThrowLastError("replace", shown_name_);
+bool SystemFile::IsNamedBy(const std::string& name) const {
+  BY_HANDLE_FILE_INFORMATION mine{}, named{};
+  if (!Identify(Handle(handle_), mine)) ThrowLastError("check", shown_name_);
+  const HANDLE other = OpenFile(name, 0, OPEN_EXISTING);
+  if (other == INVALID_HANDLE_VALUE) {
+    if (NoSuchFile(LastError())) return false;
+    ThrowLastError("check", name);
   }
+  const bool identified = Identify(other, named);
+  CloseHandle(other);
+  if (!identified) ThrowLastError("check", name);
+  return mine.dwVolumeSerialNumber == named.dwVolumeSerialNumber &&
+         mine.nFileIndexHigh == named.nFileIndexHigh &&
+         mine.nFileIndexLow == named.nFileIndexLow;
+}
+
+std::uint64_t SystemFile::LinkCount() const {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!Identify(Handle(handle_), information)) {
+    ThrowLastError("check", shown_name_);
+  }
+  return information.nNumberOfLinks;
+}
+
+// Attributes and permissions come from the target when it replaces it
+// (ReplaceFileW); nothing to give the file here.
+void SystemFile::CompleteReplacementOf(const std::string& target) {
+  switch (KindOf(target)) {
+    case FileKind::kDirectory:
+      // What moving the file over the directory would report.
+      throw FileFailure{"replace", shown_name_, ERROR_ACCESS_DENIED};
+    case FileKind::kOther:
+      throw Refusal{"Cannot replace " + shown_name_ +
+                    ": it is not a regular file, so it is left as it is."};
+    case FileKind::kAbsent:
+    case FileKind::kRegular:
+      break;
+  }
+  Flush();
+  Close();
 }
 
 void SystemFile::Discard() noexcept {
-  if (Handle(handle_) != INVALID_HANDLE_VALUE) {
-    CloseHandle(Handle(std::exchange(handle_, -1)));
-  }
+  if (handle_ != kClosed) CloseHandle(Handle(std::exchange(handle_, kClosed)));
   DeleteFileW(Utf16(path_).c_str());
-}
-
-bool IsRegularFile(const std::string& name) {
-  const DWORD attributes = GetFileAttributesW(Utf16(name).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
 // A link is replaced itself: links are rare on Windows and need rights to make.
 std::string ReplacementTarget(const std::string& name) { return name; }
+
+namespace {
+
+// ReplaceFileW keeps the target's attributes, ACLs and creation time, which
+// a plain move would drop; a target that is not there yet is moved to. The
+// old version goes to `kept` where one is named.
+void MoveOnto(const std::string& from, const std::string& target,
+              const std::string& kept, const std::string& shown_name) {
+  const std::wstring wide_target = Utf16(target);
+  const std::wstring wide_from = Utf16(from);
+  const std::wstring wide_kept = Utf16(kept);
+  const bool moved =
+      KindOf(target) == FileKind::kAbsent
+          ? MoveFileExW(wide_from.c_str(), wide_target.c_str(),
+                        MOVEFILE_WRITE_THROUGH)
+          : ReplaceFileW(wide_target.c_str(), wide_from.c_str(),
+                         kept.empty() ? nullptr : wide_kept.c_str(),
+                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+  if (!moved) ThrowLastError("replace", shown_name);
+}
+
+}  // namespace
+
+void MoveFileOver(const std::string& from, const std::string& target,
+                  const std::string& shown_name) {
+  MoveOnto(from, target, "", shown_name);
+}
+
+std::string MoveFileOverKeepingOld(const std::string& from,
+                                   const std::string& target,
+                                   const std::string& shown_name) {
+  if (KindOf(target) == FileKind::kAbsent) {
+    MoveOnto(from, target, "", shown_name);
+    return "";
+  }
+  const std::string process = std::to_string(GetCurrentProcessId());
+  for (unsigned tries = 1;; ++tries) {
+    const std::string kept = SiblingName(
+        target, "/\\", "old" + process + "." + std::to_string(tries));
+    if (KindOf(kept) == FileKind::kAbsent) {
+      MoveOnto(from, target, kept, shown_name);
+      return kept;
+    }
+    if (tries == kMostNameTries) {
+      throw FileFailure{"replace", shown_name, ERROR_FILE_EXISTS};
+    }
+  }
+}
+
+bool PutBack(const std::string& kept, const std::string& target) noexcept {
+  if (kept.empty()) return DeleteFileW(Utf16(target).c_str()) != 0;
+  return MoveFileExW(Utf16(kept).c_str(), Utf16(target).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void RemoveFile(const std::string& name) {
+  if (!DeleteFileW(Utf16(name).c_str()) && !NoSuchFile(LastError())) {
+    ThrowLastError("remove", name);
+  }
+}
 
 std::string FileErrorMessage(int error_number) {
   wchar_t text[512];

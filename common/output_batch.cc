@@ -1,8 +1,20 @@
 #include "common/output_batch.h"
 
+#include <optional>
 #include <stdexcept>
+#include <vector>
+
+#include "common/stop.h"
 
 namespace mapper {
+namespace {
+
+struct Replaced {
+  std::string target;
+  std::string kept;  // its old version; empty where there was none
+};
+
+}  // namespace
 
 StagedFile& OutputBatch::Create(const std::string& name) {
   StagedFile& file = files_.emplace_back(name);
@@ -19,7 +31,28 @@ StagedFile& OutputBatch::Reopen(const std::string& name) {
 
 void OutputBatch::CommitAll() {
   for (StagedFile& file : files_) file.Complete();
-  for (StagedFile& file : files_) file.Replace();
+  std::vector<Replaced> replaced;
+  replaced.reserve(files_.size());
+  try {
+    for (StagedFile& file : files_) {
+      replaced.push_back({file.target(), file.ReplaceKeepingOld()});
+    }
+  } catch (...) {
+    for (auto done = replaced.rbegin(); done != replaced.rend(); ++done) {
+      PutBack(done->kept, done->target);
+    }
+    throw;
+  }
+  // Every old version goes, even after one that could not.
+  std::optional<FileFailure> failure;
+  for (const Replaced& done : replaced) {
+    try {
+      if (!done.kept.empty()) RemoveFile(done.kept);
+    } catch (const FileFailure& removal) {
+      if (!failure) failure = removal;
+    }
+  }
+  if (failure) throw *failure;
 }
 
 }  // namespace mapper

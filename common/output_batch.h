@@ -7,8 +7,10 @@
 
 namespace mapper {
 
-// The files a run writes, replaced together at its end: a failure before
-// then leaves every one of them as it was before the run.
+// The files a run writes, replaced as one set at its end: until the last of
+// them is in place the old versions are kept aside, and a failure or an
+// interruption at any point puts every one of them back as it was before
+// the run.
 class OutputBatch {
  public:
   StagedFile& Create(const std::string& name);

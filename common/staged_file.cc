@@ -15,7 +15,7 @@ StagedFile::StagedFile(const std::string& target)
 }
 
 StagedFile::~StagedFile() {
-  if (!committed_) file_.Discard();
+  if (!replaced_) file_.Discard();
 }
 
 void StagedFile::Write(std::string_view bytes) {
@@ -39,8 +39,14 @@ void StagedFile::Complete() {
 }
 
 void StagedFile::Replace() {
-  file_.MoveOver(target_);
-  committed_ = true;
+  MoveFileOver(file_.path(), target_, name_);
+  replaced_ = true;
+}
+
+std::string StagedFile::ReplaceKeepingOld() {
+  std::string kept = MoveFileOverKeepingOld(file_.path(), target_, name_);
+  replaced_ = true;
+  return kept;
 }
 
 }  // namespace mapper

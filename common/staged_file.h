@@ -8,11 +8,11 @@
 namespace mapper {
 
 // A file written as a whole: the bytes go to a temporary file beside the
-// target, which replaces the target only on Commit. Until then, and after any
-// failure, the target keeps what it held; the temporary file never outlives
-// the object. Where the system has them, a symbolic link is followed, so the
-// file it points to is the one replaced, and a replaced file keeps its
-// permission bits.
+// target, which replaces the target only once complete. Until then, and
+// after any failure, the target keeps what it held; the temporary file never
+// outlives the object. A symbolic link is followed, so the file it points to
+// is the one replaced, and a replaced file keeps its permissions, owner and
+// group as far as the system lets the process give them.
 // Failures are thrown as FileFailure.
 class StagedFile {
  public:
@@ -22,11 +22,18 @@ class StagedFile {
   StagedFile& operator=(const StagedFile&) = delete;
 
   void Write(std::string_view bytes);
-  // Complete, then Replace; split so that several files can all be complete
-  // before any of them replaces its target.
+  // Complete, then Replace.
   void Commit();
+  // Writes the file through to the disk; split from the replacing, so that
+  // several files can all be complete before any of them replaces its
+  // target.
   void Complete();
+  // Takes the target's place.
   void Replace();
+  // The same, keeping the target's old version aside for PutBack (empty
+  // when there was none).
+  std::string ReplaceKeepingOld();
+  const std::string& target() const { return target_; }
 
  private:
   void FlushBuffer();
@@ -35,7 +42,7 @@ class StagedFile {
   std::string target_;
   SystemFile file_;
   std::string buffer_;
-  bool committed_ = false;
+  bool replaced_ = false;
 };
 
 }  // namespace mapper

@@ -20,12 +20,24 @@ struct FileFailure {
   int error_number;
 };
 
+// A stop reported where the run's steps are run: "*** ERROR: " and the
+// message on a row of its own.
+struct Refusal {
+  std::string message;
+  int status = 1;
+};
+
 // Shows "*** ERROR: " and the message on a row of its own; exit status 1.
 [[noreturn]] void StopWithError(Console& console, std::string_view message);
 
 // Runs the program's steps and gives its exit status: 0 when they all ran,
 // the stop's status otherwise. A file failure is reported here, with the
-// system's error number as the status (1 for a file that ended early).
-int RunProgram(Console& console, const std::function<void()>& steps);
+// system's error number as the status (1 for a file that ended early). An
+// interrupted run ends the process as the interruption would have. When the
+// report could not be written to standard output, the program says so on
+// standard error, and that error's number is the status of a run that did
+// not stop on its own.
+int RunProgram(std::string_view program, Console& console,
+               const std::function<void()>& steps);
 
 }  // namespace mapper

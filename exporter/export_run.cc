@@ -1,6 +1,7 @@
 #include "exporter/export_run.h"
 
 #include "common/output_batch.h"
+#include "common/run_lock.h"
 #include "exporter/command_line.h"
 #include "exporter/discovery.h"
 #include "exporter/load_map.h"
@@ -13,6 +14,7 @@ namespace mapper::exporter {
 void RunExport(Console& console, std::span<const std::string_view> arguments,
                ExportState& state) {
   state.names = ProcessCommandLine(console, arguments);
+  const RunLock lock({state.names.mission, state.names.table});
   state.map = LoadMap(console, state.names.mission);
   state.tables = LoadTable(console, state.names.table);
   DiscoverNewTypes(console, state.map, state.tables);

@@ -75,7 +75,9 @@ void ReportCounts(Console& console, const SegmentTables& tables) {
 SegmentTables LoadTable(Console& console, const std::string& table_name) {
   SegmentTables tables;
   tables.fill(FreshTable());
-  if (IsRegularFile(table_name)) {
+  // Anything but a regular file is replaced by a new table, or refused when
+  // the table is written.
+  if (KindOf(table_name) == FileKind::kRegular) {
     FillFromFile(table_name, tables);
     ReportCounts(console, tables);
   } else {

@@ -1,5 +1,6 @@
 #include "importer/import_run.h"
 
+#include "common/run_lock.h"
 #include "importer/command_line.h"
 #include "importer/mission_patcher.h"
 #include "importer/section_loader.h"
@@ -9,6 +10,7 @@ namespace mapper::importer {
 void RunImport(Console& console, std::span<const std::string_view> arguments,
                ImportState& state) {
   state.names = ProcessCommandLine(console, arguments);
+  const RunLock lock({state.names.mission, state.names.table});
   state.size = ReadMapSize(console, state.names.mission);
   for (TableValues& table : state.tables) FillTable(table, kUnassignedCode);
   for (std::size_t segment = 0; segment < kSegmentKinds.size(); ++segment) {
