@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
@@ -48,15 +50,25 @@ bool BecomeNobody() {
   _exit(127);
 }
 
-// Everything the child writes to the pipe, then its exit status.
-ProgramRun Collect(pid_t child, int output) {
-  ProgramRun run{"", -1};
+// Everything the child writes to the pipes, up to what the reader takes
+// of its standard output, then its exit status.
+ProgramRun Collect(pid_t child, int output, int errors,
+                   std::size_t read_at_most = SIZE_MAX) {
+  ProgramRun run{"", -1, ""};
   char buffer[65536];
   ssize_t got;
-  while ((got = read(output, buffer, sizeof buffer)) > 0) {
+  while (output >= 0 &&
+         (got = read(
+              output, buffer,
+              std::min(sizeof buffer, read_at_most - run.screen.size()))) > 0) {
     run.screen.append(buffer, static_cast<std::size_t>(got));
+    if (run.screen.size() == read_at_most) break;
   }
-  close(output);
+  if (output >= 0) close(output);
+  while (errors >= 0 && (got = read(errors, buffer, sizeof buffer)) > 0) {
+    run.errors.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (errors >= 0) close(errors);
   int status = 0;
   waitpid(child, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -87,30 +99,57 @@ std::vector<std::string> FirstRows(const std::string& screen,
 ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
                  const std::vector<std::string>& arguments,
                  const std::string& input, long file_size_limit, RunAs run_as) {
+  RunOptions options;
+  options.input = input;
+  options.file_size_limit = file_size_limit;
+  options.run_as = run_as;
+  ProgramRun run = RunWith(directory, program, arguments, options);
+  // Standard error passes to the test's, as it always did here.
+  std::fputs(run.errors.c_str(), stderr);
+  return run;
+}
+
+ProgramRun RunWith(const ScratchDirectory& directory,
+                   const std::string& program,
+                   const std::vector<std::string>& arguments,
+                   const RunOptions& options) {
   int output[2];
+  int errors[2];
   int keys[2];
-  if (pipe(output) != 0 || pipe(keys) != 0) {
+  if (pipe(output) != 0 || pipe(errors) != 0 || pipe(keys) != 0) {
     throw std::runtime_error("pipe failed");
   }
   const bool drop_root =
-      run_as == RunAs::kUnprivilegedWhenRoot && geteuid() == 0;
+      options.run_as == RunAs::kUnprivilegedWhenRoot && geteuid() == 0;
   if (drop_root) HandOverToNobody(directory);
-  // A launcher, where the build sets one, starts the program.
+  // A launcher, where the build sets one, starts the program; a wrapper
+  // starts the launcher.
   const std::string launcher = PROGRAM_LAUNCHER;
-  const std::string& executable = launcher.empty() ? program : launcher;
-  std::vector<std::string> words = arguments;
-  if (!launcher.empty()) words.insert(words.begin(), program);
+  std::vector<std::string> words = options.wrapper;
+  if (!launcher.empty()) words.push_back(launcher);
+  words.push_back(program);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  const std::string executable = words.front();
+  words.erase(words.begin());
   const pid_t child = fork();
   if (child == 0) {
-    dup2(output[1], STDOUT_FILENO);
+    if (options.output_file.empty()) {
+      dup2(output[1], STDOUT_FILENO);
+    } else {
+      const int file = open(options.output_file.c_str(), O_WRONLY);
+      if (file < 0) _exit(127);
+      dup2(file, STDOUT_FILENO);
+      close(file);
+    }
+    dup2(errors[1], STDERR_FILENO);
     dup2(keys[0], STDIN_FILENO);
-    close(output[0]);
-    close(output[1]);
-    close(keys[0]);
-    close(keys[1]);
+    for (int descriptor :
+         {output[0], output[1], errors[0], errors[1], keys[0], keys[1]}) {
+      close(descriptor);
+    }
     if (chdir(directory.path().c_str()) != 0) _exit(127);
-    if (file_size_limit != kNoFileSizeLimit) {
-      const auto limit = static_cast<rlim_t>(file_size_limit);
+    if (options.file_size_limit != kNoFileSizeLimit) {
+      const auto limit = static_cast<rlim_t>(options.file_size_limit);
       const rlimit limits{limit, limit};
       if (setrlimit(RLIMIT_FSIZE, &limits) != 0) _exit(127);
     }
@@ -124,19 +163,25 @@ ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
       }
       fexecve(program_file, argv.data(), environ);
     } else {
-      execv(executable.c_str(), argv.data());
+      execvp(executable.c_str(), argv.data());
     }
     _exit(127);
   }
   close(output[1]);
+  close(errors[1]);
   close(keys[0]);
   // The input is tiny (a key or two), so it fits the pipe before the
   // program reads anything.
-  if (!input.empty() && write(keys[1], input.data(), input.size()) < 0) {
+  if (!options.input.empty() &&
+      write(keys[1], options.input.data(), options.input.size()) < 0) {
     throw std::runtime_error("write to the program failed");
   }
   close(keys[1]);
-  return Collect(child, output[0]);
+  if (!options.output_file.empty()) {
+    close(output[0]);
+    output[0] = -1;
+  }
+  return Collect(child, output[0], errors[0], options.read_at_most);
 }
 
 ProgramRun RunCommand(const std::vector<std::string>& command) {
@@ -158,7 +203,7 @@ ProgramRun RunCommand(const std::vector<std::string>& command) {
     _exit(127);
   }
   close(output[1]);
-  return Collect(child, output[0]);
+  return Collect(child, output[0], -1);
 }
 
 }  // namespace mapper::testing

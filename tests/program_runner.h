@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@ namespace mapper::testing {
 
 struct ProgramRun {
   std::string screen;  // standard output: the transcript of the screen
-  int status;
+  int status;          // 128 + the signal's number for a run a signal ended
+  std::string errors;  // standard error, where RunWith collects it
 };
 
 inline const std::string kBanner =
@@ -38,6 +40,25 @@ ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
                  const std::string& input = "",
                  long file_size_limit = kNoFileSizeLimit,
                  RunAs run_as = RunAs::kTestUser);
+
+// How RunWith starts a program and where its standard output goes.
+struct RunOptions {
+  std::string input;  // standard input
+  long file_size_limit = kNoFileSizeLimit;
+  RunAs run_as = RunAs::kTestUser;
+  // A command the program runs under, such as strace with its options.
+  std::vector<std::string> wrapper;
+  // Standard output to this file instead of the pipe, such as /dev/full.
+  std::string output_file;
+  // The reader of the pipe quits after this many bytes, as `head -c` does.
+  std::size_t read_at_most = SIZE_MAX;
+};
+
+// RunIn with every option, and standard error collected.
+ProgramRun RunWith(const ScratchDirectory& directory,
+                   const std::string& program,
+                   const std::vector<std::string>& arguments,
+                   const RunOptions& options);
 
 // Runs a command found on the PATH with empty standard input; its standard
 // error goes to the test's.

@@ -1,0 +1,410 @@
+// Both programs outside the happy path: special files, long names, a report
+// nobody reads, interruptions, a second run, file identity. Whatever
+// happens, every file is as it was before the run or as a clean run leaves
+// it, and no temporary file stays behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/fixtures.h"
+#include "tests/program_runner.h"
+
+namespace mapper::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kExport = MAPEXPORT_PATH;
+const std::string kImport = MAPIMPORT_PATH;
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// The table holds every value of the mission, so an export adds no entry
+// and its files carry no date stamp: a clean run's files are always the
+// same. The maps differ from what an export writes, so that a clean import
+// changes the mission file.
+const MissionMap kMap = UniformMap(4, 3, 7);
+const std::string kTable =
+    TableSection("TERRAIN", EntryLine('.', 7) + EntryLine('F', 11)) +
+    TableSection("OBJECT", EntryLine(' ', 7)) +
+    TableSection("VEHICLE", EntryLine('1', 7));
+
+void WriteInputs(const ScratchDirectory& directory) {
+  directory.Write("MISS037.DAT", MissionFile(kMap));
+  directory.Write("TRANSLAT.TBL", kTable);
+  directory.Write("37.TER", AsciiMapFile({"..F.", "F...", "...."}));
+  directory.Write("37.OBJ", AsciiMapFile({"    ", "    ", "    "}));
+  directory.Write("37.VEH", AsciiMapFile({"1111", "1111", "1111"}));
+}
+
+// A map of one column and many rows: the exporter shows every row, so its
+// report is far longer than what a pipe holds.
+void WriteTallMission(const ScratchDirectory& directory) {
+  directory.Write("MISS037.DAT", MissionFile(UniformMap(1, 8000, 7)));
+}
+
+std::string NotFound(const std::string& name) {
+  return "*** ERROR: File " + name + " was not found in current directory.";
+}
+
+std::string NotReplaced(const std::string& name) {
+  return "*** ERROR: Cannot replace " + name +
+         ": it is not a regular file, so it is left as it is.";
+}
+
+std::string ErrorRow(const std::string& screen) {
+  std::string found;
+  for (const std::string& row : Rows(screen)) {
+    if (row.starts_with("*** ERROR: ")) found += row;
+  }
+  return found;
+}
+
+void MakeFifo(const ScratchDirectory& directory, const std::string& name) {
+  fs::remove(directory.path() / name);
+  ASSERT_EQ(mkfifo((directory.path() / name).c_str(), 0644), 0);
+}
+
+// A null device of the test's own, never the system's.
+void MakeDevice(const ScratchDirectory& directory, const std::string& name) {
+  fs::remove(directory.path() / name);
+  ASSERT_EQ(
+      mknod((directory.path() / name).c_str(), S_IFCHR | 0666, makedev(1, 3)),
+      0);
+}
+
+void MakeLinkToDevice(const ScratchDirectory& directory,
+                      const std::string& name) {
+  MakeDevice(directory, "device");
+  fs::remove(directory.path() / name);
+  fs::create_symlink("device", directory.path() / name);
+}
+
+// A name of 255 bytes, the most a directory takes, in two-byte characters.
+const std::string kLongTable = [] {
+  std::string name;
+  while (name.size() < 253) name += "\xC3\xA9";  // é
+  return name + "T";
+}();
+// With ".TER" a map name of 255 bytes.
+const std::string kLongBase(251, 'm');
+
+enum class After {
+  kUnchanged,   // every file as before the run
+  kAsCleanRun,  // every file as a run without the fault leaves it
+};
+
+struct SafetyCase {
+  std::string name;
+  std::string program;
+  std::function<void(const ScratchDirectory&)> arrange;
+  std::vector<std::string> arguments;
+  RunOptions options;
+  std::string error_row;     // empty: none
+  bool report_lost = false;  // standard error says the report was not written
+  int status;
+  After after;
+  bool needs_root = false;  // to make a device node
+};
+
+void PrintTo(const SafetyCase& c, std::ostream* os) { *os << c.name; }
+
+RunOptions OutputTo(const std::string& file) {
+  RunOptions options;
+  options.output_file = file;
+  return options;
+}
+
+RunOptions ReadingAtMost(std::size_t bytes) {
+  RunOptions options;
+  options.read_at_most = bytes;
+  return options;
+}
+
+// The signal arrives as the program enters its first call of the kind.
+RunOptions SignalledAt(const std::string& call, const std::string& signal) {
+  RunOptions options;
+  options.wrapper = {
+      "strace", "-qq",
+      "-o",     "/dev/null",
+      "-e",     "trace=" + call,
+      "-e",     "inject=" + call + ":signal=" + signal + ":when=1"};
+  return options;
+}
+
+class Safety : public ::testing::TestWithParam<SafetyCase> {
+ protected:
+  ScratchDirectory directory_;
+  ScratchDirectory clean_;
+};
+
+TEST_P(Safety, LeavesEveryFileOldOrNewAndSaysWhy) {
+  const SafetyCase& c = GetParam();
+  if (c.needs_root && geteuid() != 0) GTEST_SKIP() << "mknod needs root";
+  WriteInputs(directory_);
+  WriteInputs(clean_);
+  c.arrange(directory_);
+  const Files before = directory_.Snapshot();
+  const ProgramRun run = RunWith(directory_, c.program, c.arguments, c.options);
+  EXPECT_EQ(ErrorRow(run.screen), c.error_row) << run.screen;
+  EXPECT_EQ(run.status, c.status) << run.screen << run.errors;
+  if (c.report_lost) {
+    EXPECT_EQ(Rows(run.errors).size(), 1u) << run.errors;
+    EXPECT_NE(run.errors.find("report could not be written"), std::string::npos)
+        << run.errors;
+  } else {
+    EXPECT_EQ(run.errors, "");
+  }
+  if (c.after == After::kUnchanged) {
+    EXPECT_EQ(directory_.Snapshot(), before);
+  } else {
+    c.arrange(clean_);
+    EXPECT_EQ(RunIn(clean_, c.program, c.arguments).status, 0);
+    EXPECT_EQ(directory_.Snapshot(), clean_.Snapshot());
+  }
+}
+
+const auto Nothing = [](const ScratchDirectory&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, Safety,
+    ::testing::Values(
+        SafetyCase{"export mission a fifo",
+                   kExport,
+                   [](auto& d) { MakeFifo(d, "MISS037.DAT"); },
+                   {},
+                   {},
+                   NotFound("MISS037.DAT"),
+                   false,
+                   1,
+                   After::kUnchanged},
+        SafetyCase{"import mission a fifo",
+                   kImport,
+                   [](auto& d) { MakeFifo(d, "MISS037.DAT"); },
+                   {},
+                   {},
+                   NotFound("MISS037.DAT"),
+                   false,
+                   1,
+                   After::kUnchanged},
+        SafetyCase{"import table a fifo",
+                   kImport,
+                   [](auto& d) { MakeFifo(d, "TRANSLAT.TBL"); },
+                   {},
+                   {},
+                   NotFound("TRANSLAT.TBL"),
+                   false,
+                   1,
+                   After::kUnchanged},
+        SafetyCase{"import map a fifo",
+                   kImport,
+                   [](auto& d) { MakeFifo(d, "37.OBJ"); },
+                   {},
+                   {},
+                   NotFound("37.OBJ"),
+                   false,
+                   1,
+                   After::kUnchanged},
+        SafetyCase{"export table a fifo",
+                   kExport,
+                   [](auto& d) { MakeFifo(d, "TRANSLAT.TBL"); },
+                   {},
+                   {},
+                   NotReplaced("TRANSLAT.TBL"),
+                   false,
+                   1,
+                   After::kUnchanged},
+        SafetyCase{"export mission a device",
+                   kExport,
+                   [](auto& d) { MakeDevice(d, "MISS037.DAT"); },
+                   {},
+                   {},
+                   NotFound("MISS037.DAT"),
+                   false,
+                   1,
+                   After::kUnchanged,
+                   true},
+        SafetyCase{"import map a device",
+                   kImport,
+                   [](auto& d) { MakeDevice(d, "37.VEH"); },
+                   {},
+                   {},
+                   NotFound("37.VEH"),
+                   false,
+                   1,
+                   After::kUnchanged,
+                   true},
+        SafetyCase{"export table a link to a device",
+                   kExport,
+                   [](auto& d) { MakeLinkToDevice(d, "TRANSLAT.TBL"); },
+                   {},
+                   {},
+                   NotReplaced("TRANSLAT.TBL"),
+                   false,
+                   1,
+                   After::kUnchanged,
+                   true},
+        SafetyCase{"export map a link to a device",
+                   kExport,
+                   [](auto& d) { MakeLinkToDevice(d, "37.OBJ"); },
+                   {},
+                   {},
+                   NotReplaced("37.OBJ"),
+                   false,
+                   1,
+                   After::kUnchanged,
+                   true},
+        SafetyCase{"export names of 255 bytes",
+                   kExport,
+                   Nothing,
+                   {"MISS037.DAT", kLongTable, kLongBase},
+                   {},
+                   "",
+                   false,
+                   0,
+                   After::kAsCleanRun},
+        SafetyCase{"import names of 255 bytes",
+                   kImport,
+                   [](auto& d) {
+                     fs::rename(d.path() / "TRANSLAT.TBL",
+                                d.path() / kLongTable);
+                     for (const char* extension : {".TER", ".OBJ", ".VEH"}) {
+                       fs::rename(d.path() / ("37" + std::string(extension)),
+                                  d.path() / (kLongBase + extension));
+                     }
+                   },
+                   {kLongBase, kLongTable},
+                   {},
+                   "",
+                   false,
+                   0,
+                   After::kAsCleanRun},
+        SafetyCase{"export to a reader that quits",
+                   kExport,
+                   WriteTallMission,
+                   {},
+                   ReadingAtMost(100),
+                   "",
+                   true,
+                   EPIPE,
+                   After::kAsCleanRun},
+        SafetyCase{"export to a full device",
+                   kExport,
+                   Nothing,
+                   {},
+                   OutputTo("/dev/full"),
+                   "",
+                   true,
+                   ENOSPC,
+                   After::kAsCleanRun},
+        SafetyCase{"import to a full device",
+                   kImport,
+                   Nothing,
+                   {},
+                   OutputTo("/dev/full"),
+                   "",
+                   true,
+                   ENOSPC,
+                   After::kAsCleanRun},
+        SafetyCase{"export interrupted while replacing",
+                   kExport,
+                   Nothing,
+                   {},
+                   SignalledAt("rename", "INT"),
+                   "",
+                   false,
+                   128 + SIGINT,
+                   After::kUnchanged},
+        SafetyCase{"export terminated while replacing",
+                   kExport,
+                   Nothing,
+                   {},
+                   SignalledAt("rename", "TERM"),
+                   "",
+                   false,
+                   128 + SIGTERM,
+                   After::kUnchanged},
+        SafetyCase{"import hung up on while writing",
+                   kImport,
+                   Nothing,
+                   {},
+                   SignalledAt("fsync", "HUP"),
+                   "",
+                   false,
+                   128 + SIGHUP,
+                   After::kUnchanged}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+bool HoldsATemporaryFile(const ScratchDirectory& directory) {
+  for (const auto& entry : fs::directory_iterator(directory.path())) {
+    if (entry.path().filename().string().starts_with(".")) return true;
+  }
+  return false;
+}
+
+class SecondRun : public ::testing::TestWithParam<std::string> {};
+
+// The first import is held just before it replaces the mission file, with
+// its copy complete, while the second program starts.
+TEST_P(SecondRun, IsRefusedWhileAnImportWorksOnTheSameFiles) {
+  ScratchDirectory directory;
+  ScratchDirectory clean;
+  WriteInputs(directory);
+  WriteInputs(clean);
+  RunOptions held;
+  held.wrapper = {
+      "strace", "-qq",          "-o", "/dev/null",
+      "-e",     "trace=rename", "-e", "inject=rename:delay_enter=3000000"};
+  ProgramRun first;
+  std::thread import([&] { first = RunWith(directory, kImport, {}, held); });
+  while (!HoldsATemporaryFile(directory)) std::this_thread::yield();
+  const ProgramRun second = RunIn(directory, GetParam(), {});
+  import.join();
+  EXPECT_EQ(ErrorRow(second.screen),
+            "*** ERROR: MISS037.DAT is in use by another run of mapexport or "
+            "mapimport; try again once it has ended.");
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(first.status, 0) << first.screen;
+  EXPECT_EQ(RunIn(clean, kImport, {}).status, 0);
+  EXPECT_EQ(directory.Snapshot(), clean.Snapshot());
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, SecondRun,
+                         ::testing::Values(kImport, kExport),
+                         [](const auto& info) {
+                           return info.param == kImport ? "import" : "export";
+                         });
+
+TEST(Identity, ARootRunKeepsTheOwnerAndGroupOfAUsersFiles) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may run on another's files";
+  constexpr uid_t kNobody = 65534;
+  ScratchDirectory directory;
+  WriteInputs(directory);
+  for (const auto& entry : fs::directory_iterator(directory.path())) {
+    ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
+  }
+  EXPECT_EQ(RunIn(directory, kExport, {}).status, 0);
+  EXPECT_EQ(RunIn(directory, kImport, {}).status, 0);
+  for (const auto& entry : fs::directory_iterator(directory.path())) {
+    struct stat status {};
+    ASSERT_EQ(stat(entry.path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobody) << entry.path();
+    EXPECT_EQ(status.st_gid, kNobody) << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace mapper::testing
