@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "common/process.h"
 #include "common/stop.h"
 #include "tests/scratch_directory.h"
 
@@ -46,13 +47,14 @@ TEST_F(StagedFileTest, CommitReplacesTheTargetAndKeepsItsMode) {
 }
 
 TEST_F(StagedFileTest, NewFileGetsTheModeTheUmaskAllows) {
-  const mode_t mask = umask(022);
+  const mode_t mask = umask(027);
+  PrepareProcess();  // takes the umask
   {
     StagedFile file(target_);
     file.Commit();
   }
   umask(mask);
-  EXPECT_EQ(fs::status(target_).permissions(), fs::perms(0644));
+  EXPECT_EQ(fs::status(target_).permissions(), fs::perms(0640));
   EXPECT_EQ(Get(), "");
 }
 
