@@ -45,8 +45,4 @@ struct EntryFields {
 // Nothing for a line without a character column (shorter than 15).
 std::optional<EntryFields> SplitEntryLine(std::string_view line);
 
-// An optional sign, then decimal digits or "$" and hexadecimal digits, and
-// nothing else; the low 16 bits of the number.
-std::optional<std::int16_t> ParseTableNumber(std::string_view text);
-
 }  // namespace mapper

@@ -2,42 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 namespace mapper {
 namespace {
-
-struct NumberCase {
-  std::string text;
-  std::optional<std::int16_t> value;
-};
-
-void PrintTo(const NumberCase& c, std::ostream* os) {
-  *os << '"' << c.text << '"';
-}
-
-class ParseTableNumberTest : public ::testing::TestWithParam<NumberCase> {};
-
-TEST_P(ParseTableNumberTest, AcceptsSignDecimalAndHexOnly) {
-  EXPECT_EQ(ParseTableNumber(GetParam().text), GetParam().value)
-      << '"' << GetParam().text << '"';
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseTableNumberTest,
-    ::testing::Values(
-        NumberCase{"0", 0}, NumberCase{"1234", 1234}, NumberCase{"-12", -12},
-        NumberCase{"+5", 5}, NumberCase{"$1F", 31}, NumberCase{"$ff", 255},
-        NumberCase{"-$10", -16}, NumberCase{"32767", 32767},
-        NumberCase{"32768", -32768}, NumberCase{"65535", -1},
-        NumberCase{"120000", -11072}, NumberCase{"-32769", 32767},
-        NumberCase{"$FFFFFF", -1}, NumberCase{"", std::nullopt},
-        NumberCase{"-", std::nullopt}, NumberCase{"$", std::nullopt},
-        NumberCase{"+$", std::nullopt}, NumberCase{"12a", std::nullopt},
-        NumberCase{"1F", std::nullopt}, NumberCase{" 5", std::nullopt},
-        NumberCase{"5 ", std::nullopt}, NumberCase{"--5", std::nullopt},
-        NumberCase{"$-5", std::nullopt}));
 
 TEST(ClassifyLine, CommentsSectionsAndEntries) {
   EXPECT_EQ(ClassifyLine(""), LineClass::kComment);
