@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mapper {
 
@@ -44,5 +45,9 @@ struct EntryFields {
 
 // Nothing for a line without a character column (shorter than 15).
 std::optional<EntryFields> SplitEntryLine(std::string_view line);
+
+// The lines of a table file. Some editors put a byte-order mark at the start
+// of a file they save; it is no part of the first line.
+std::vector<std::string_view> TableFileLines(std::string_view contents);
 
 }  // namespace mapper

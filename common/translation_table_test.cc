@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace mapper {
 namespace {
@@ -37,6 +39,15 @@ TEST(SplitEntryLine, CommentIsCutAtFortyAndEmptyOnShortLines) {
 TEST(SplitEntryLine, ALineWithoutCharacterColumnHasNoEntry) {
   EXPECT_FALSE(SplitEntryLine(" 065        1 "));
   EXPECT_FALSE(SplitEntryLine("x"));
+}
+
+TEST(TableFileLines, SkipsAByteOrderMarkAtTheStartOnly) {
+  using Lines = std::vector<std::string_view>;
+  EXPECT_EQ(TableFileLines("\xEF\xBB\xBF! START OF\r\n\xEF\xBB\xBF#"),
+            (Lines{"! START OF", "\xEF\xBB\xBF#"}));
+  EXPECT_EQ(TableFileLines("\xEF\xBB\xBF"), Lines{});
+  EXPECT_EQ(TableFileLines("\xEF\xBB!\r\n"), Lines{"\xEF\xBB!"});
+  EXPECT_EQ(TableFileLines("a\rb"), (Lines{"a", "b"}));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "common/file_access.h"
 #include "common/table_value.h"
-#include "common/text_lines.h"
 
 namespace mapper::exporter {
 
@@ -26,7 +25,7 @@ namespace {
 void FillFromFile(Console& console, const std::string& table_name,
                   SegmentTables& tables) {
   const std::string contents = ReadFileContents(table_name);
-  const std::vector<std::string_view> lines = SplitTextLines(contents);
+  const std::vector<std::string_view> lines = TableFileLines(contents);
   SegmentKind section = SegmentKind::kTerrain;
   for (std::size_t index = 0; index < lines.size(); ++index) {
     const std::string_view line = lines[index];

@@ -128,6 +128,17 @@ TEST_F(LoadTableTest, CommentsAndSectionLinesOnlyCountNothing) {
             "types.\n");
 }
 
+TEST_F(LoadTableTest, SkipsAByteOrderMarkBeforeTheTitle) {
+  const SegmentTables tables = Load(
+      "\xEF\xBB\xBF# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n" +
+      testing::EntryLine('@', 12));
+  EXPECT_EQ(tables[0].values['@'], 12);
+  EXPECT_EQ(tables[0].values['L'], kUnassignedCode);
+  EXPECT_EQ(screen_.str(),
+            "Translation table contains 1 terrain, 0 object and 0 vehicle "
+            "types.\n");
+}
+
 struct RefusalCase {
   std::string contents;
   std::string place;  // of the refused value columns, as the error row says
@@ -162,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 4 (OBJECT section): \"999999\""},
         RefusalCase{"!VEHICLE\n\n" + testing::HandEntryLine(' ', " 1 2  "),
                     "line 3 (VEHICLE section): \" 1 2  \""},
-        RefusalCase{"!OBJECT\r!no keyword\r" +
+        // A mark at the start is no line and no part of the section line.
+        RefusalCase{"\xEF\xBB\xBF!OBJECT\r!no keyword\r" +
                         testing::HandEntryLine('@', "  +-5 "),
                     "line 3 (OBJECT section): \"  +-5 \""}));
 

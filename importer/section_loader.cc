@@ -2,7 +2,6 @@
 
 #include "common/file_access.h"
 #include "common/table_value.h"
-#include "common/text_lines.h"
 
 namespace mapper::importer {
 
@@ -15,7 +14,7 @@ void LoadTableSection(Console& console, SegmentKind segment,
       std::string(kSectionTags[static_cast<std::size_t>(segment)]);
   CheckFilePresent(console, table_name);
   const std::string contents = ReadFileContents(table_name);
-  const std::vector<std::string_view> lines = SplitTextLines(contents);
+  const std::vector<std::string_view> lines = TableFileLines(contents);
   auto line = lines.begin();
   while (line != lines.end() && !line->starts_with(header)) ++line;
   if (line == lines.end()) return;

@@ -105,6 +105,12 @@ TEST_F(LoadTableSectionTest, ReadsTheCharacterAndValueColumnsOnly) {
   EXPECT_EQ(table[0], kUnassignedCode);
 }
 
+TEST_F(LoadTableSectionTest, SkipsAByteOrderMarkBeforeTheFirstSectionLine) {
+  EXPECT_EQ(Load(kTerrain, "\xEF\xBB\xBF" +
+                               TableSection("TERRAIN", EntryLine('A', 1)))['A'],
+            1);
+}
+
 // Only the entry lines of the section read are checked: a table with a slip
 // in another section still gives this one.
 TEST_F(LoadTableSectionTest, RefusesNoValueInTheSectionItReads) {

@@ -1,4 +1,5 @@
-// Tables as designers type them: values placed anywhere in their columns.
+// Tables as designers type and save them: values placed anywhere in their
+// columns, and a byte-order mark that an editor puts first.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,8 @@
 
 namespace mapper::testing {
 namespace {
+
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 class HandEditedTable : public ::testing::Test {
  protected:
@@ -54,6 +57,33 @@ TEST_F(HandEditedTable, ValuesOutOfLineExportAndImportAsMeant) {
   ASSERT_EQ(imported.status, 0) << imported.screen;
   map.terrain = {345, 12, 12, 12, 12, 345};
   EXPECT_TRUE(directory_.Read("MISS037.DAT") == MissionFile(map));
+}
+
+TEST_F(HandEditedTable, AByteOrderMarkAtTheStartChangesNothing) {
+  const std::string mission =
+      MissionFile({4,
+                   2,
+                   {1, 2, 3, 4, 5, 6, 7, 8},
+                   {0, 0, 9, 0, 0, 9, 0, 0},
+                   {-1, 257, -1, -1, 514, -1, -1, 257}});
+  directory_.Write("MISS037.DAT", mission);
+  ASSERT_EQ(Export().status, 0);
+  const auto exported = directory_.Snapshot();
+  const std::string table = directory_.Read("TRANSLAT.TBL");
+
+  // The exporter reads the marked title line as the title and writes the
+  // table back without the mark.
+  directory_.Write("TRANSLAT.TBL", kByteOrderMark + table);
+  const ProgramRun again = Export();
+  EXPECT_EQ(again.status, 0) << again.screen;
+  EXPECT_TRUE(directory_.Snapshot() == exported);
+
+  // The importer recognises a section line that follows the mark directly.
+  directory_.Write("TRANSLAT.TBL",
+                   kByteOrderMark + table.substr(table.find("! START OF ")));
+  const ProgramRun imported = Import();
+  EXPECT_EQ(imported.status, 0) << imported.screen;
+  EXPECT_TRUE(directory_.Read("MISS037.DAT") == mission);
 }
 
 }  // namespace
