@@ -1,5 +1,7 @@
 #include "common/translation_table.h"
 
+#include "common/text_lines.h"
+
 namespace mapper {
 
 LineClass ClassifyLine(std::string_view line) {
@@ -18,37 +20,12 @@ std::optional<EntryFields> SplitEntryLine(std::string_view line) {
       line.size() > 16 ? line.substr(16, kCommentLength) : std::string_view{}};
 }
 
-std::optional<std::int16_t> ParseTableNumber(std::string_view text) {
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
+std::vector<std::string_view> TableFileLines(std::string_view contents) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (contents.starts_with(kByteOrderMark)) {
+    contents.remove_prefix(kByteOrderMark.size());
   }
-  int base = 10;
-  if (!text.empty() && text.front() == '$') {
-    base = 16;
-    text.remove_prefix(1);
-  }
-  if (text.empty()) return std::nullopt;
-  // The text is at most a few digits long, so 32 bits never overflow here;
-  // unsigned keeps the arithmetic defined for any length.
-  std::uint32_t number = 0;
-  for (char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (base == 16 && c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else if (base == 16 && c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else {
-      return std::nullopt;
-    }
-    number = number * static_cast<std::uint32_t>(base) +
-             static_cast<std::uint32_t>(digit);
-  }
-  if (negative) number = 0u - number;
-  return static_cast<std::int16_t>(number & 0xFFFF);
+  return SplitTextLines(contents);
 }
 
 }  // namespace mapper

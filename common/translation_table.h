@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mapper {
 
@@ -45,8 +46,8 @@ struct EntryFields {
 // Nothing for a line without a character column (shorter than 15).
 std::optional<EntryFields> SplitEntryLine(std::string_view line);
 
-// An optional sign, then decimal digits or "$" and hexadecimal digits, and
-// nothing else; the low 16 bits of the number.
-std::optional<std::int16_t> ParseTableNumber(std::string_view text);
+// The lines of a table file. Some editors put a byte-order mark at the start
+// of a file they save; it is no part of the first line.
+std::vector<std::string_view> TableFileLines(std::string_view contents);
 
 }  // namespace mapper

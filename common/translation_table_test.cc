@@ -2,42 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace mapper {
 namespace {
-
-struct NumberCase {
-  std::string text;
-  std::optional<std::int16_t> value;
-};
-
-void PrintTo(const NumberCase& c, std::ostream* os) {
-  *os << '"' << c.text << '"';
-}
-
-class ParseTableNumberTest : public ::testing::TestWithParam<NumberCase> {};
-
-TEST_P(ParseTableNumberTest, AcceptsSignDecimalAndHexOnly) {
-  EXPECT_EQ(ParseTableNumber(GetParam().text), GetParam().value)
-      << '"' << GetParam().text << '"';
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseTableNumberTest,
-    ::testing::Values(
-        NumberCase{"0", 0}, NumberCase{"1234", 1234}, NumberCase{"-12", -12},
-        NumberCase{"+5", 5}, NumberCase{"$1F", 31}, NumberCase{"$ff", 255},
-        NumberCase{"-$10", -16}, NumberCase{"32767", 32767},
-        NumberCase{"32768", -32768}, NumberCase{"65535", -1},
-        NumberCase{"120000", -11072}, NumberCase{"-32769", 32767},
-        NumberCase{"$FFFFFF", -1}, NumberCase{"", std::nullopt},
-        NumberCase{"-", std::nullopt}, NumberCase{"$", std::nullopt},
-        NumberCase{"+$", std::nullopt}, NumberCase{"12a", std::nullopt},
-        NumberCase{"1F", std::nullopt}, NumberCase{" 5", std::nullopt},
-        NumberCase{"5 ", std::nullopt}, NumberCase{"--5", std::nullopt},
-        NumberCase{"$-5", std::nullopt}));
 
 TEST(ClassifyLine, CommentsSectionsAndEntries) {
   EXPECT_EQ(ClassifyLine(""), LineClass::kComment);
@@ -69,6 +39,15 @@ TEST(SplitEntryLine, CommentIsCutAtFortyAndEmptyOnShortLines) {
 TEST(SplitEntryLine, ALineWithoutCharacterColumnHasNoEntry) {
   EXPECT_FALSE(SplitEntryLine(" 065        1 "));
   EXPECT_FALSE(SplitEntryLine("x"));
+}
+
+TEST(TableFileLines, SkipsAByteOrderMarkAtTheStartOnly) {
+  using Lines = std::vector<std::string_view>;
+  EXPECT_EQ(TableFileLines("\xEF\xBB\xBF! START OF\r\n\xEF\xBB\xBF#"),
+            (Lines{"! START OF", "\xEF\xBB\xBF#"}));
+  EXPECT_EQ(TableFileLines("\xEF\xBB\xBF"), Lines{});
+  EXPECT_EQ(TableFileLines("\xEF\xBB!\r\n"), Lines{"\xEF\xBB!"});
+  EXPECT_EQ(TableFileLines("a\rb"), (Lines{"a", "b"}));
 }
 
 }  // namespace

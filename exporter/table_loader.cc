@@ -1,9 +1,7 @@
 #include "exporter/table_loader.h"
 
-#include <algorithm>
-
 #include "common/file_access.h"
-#include "common/text_lines.h"
+#include "common/table_value.h"
 
 namespace mapper::exporter {
 
@@ -22,22 +20,15 @@ SegmentKind SectionOfLine(std::string_view line, SegmentKind current) {
   return current;
 }
 
-std::int16_t EntryValue(std::string_view value_text) {
-  std::string text(value_text);
-  std::replace(text.begin(), text.end(), ' ', '0');
-  if (const auto minus = text.find('-'); minus != std::string::npos) {
-    text.erase(minus, 1);
-    text.insert(0, 1, '-');
-  }
-  return ParseTableNumber(text).value_or(0);
-}
-
 namespace {
 
-void FillFromFile(const std::string& table_name, SegmentTables& tables) {
+void FillFromFile(Console& console, const std::string& table_name,
+                  SegmentTables& tables) {
   const std::string contents = ReadFileContents(table_name);
+  const std::vector<std::string_view> lines = TableFileLines(contents);
   SegmentKind section = SegmentKind::kTerrain;
-  for (std::string_view line : SplitTextLines(contents)) {
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const std::string_view line = lines[index];
     switch (ClassifyLine(line)) {
       case LineClass::kComment:
         break;
@@ -47,7 +38,8 @@ void FillFromFile(const std::string& table_name, SegmentTables& tables) {
       case LineClass::kEntry:
         if (const auto entry = SplitEntryLine(line)) {
           TranslationTable& table = tables[static_cast<std::size_t>(section)];
-          table.values[entry->character] = EntryValue(entry->value_text);
+          table.values[entry->character] = TableValueOrStop(
+              console, entry->value_text, {table_name, index + 1, section});
           table.comments[entry->character] = std::string(entry->comment);
         }
         break;
@@ -78,7 +70,7 @@ SegmentTables LoadTable(Console& console, const std::string& table_name) {
   // Anything but a regular file is replaced by a new table, or refused when
   // the table is written.
   if (KindOf(table_name) == FileKind::kRegular) {
-    FillFromFile(table_name, tables);
+    FillFromFile(console, table_name, tables);
     ReportCounts(console, tables);
   } else {
     console.MoveToColumn(1);

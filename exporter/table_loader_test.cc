@@ -5,36 +5,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "common/stop.h"
+#include "tests/fixtures.h"
 #include "tests/scratch_directory.h"
 
 namespace mapper::exporter {
 namespace {
-
-struct ValueCase {
-  std::string columns;  // columns 8 to 13 of an entry line
-  std::int16_t value;
-};
-
-void PrintTo(const ValueCase& c, std::ostream* os) {
-  *os << '"' << c.columns << '"';
-}
-
-class EntryValueTest : public ::testing::TestWithParam<ValueCase> {};
-
-TEST_P(EntryValueTest, ReadsBlanksAsZerosAndMovesTheMinusToTheFront) {
-  EXPECT_EQ(EntryValue(GetParam().columns), GetParam().value)
-      << '"' << GetParam().columns << '"';
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Columns, EntryValueTest,
-    ::testing::Values(ValueCase{"   -12", -12}, ValueCase{"-   12", -12},
-                      ValueCase{"12    ", -11072},  // 120000, low 16 bits
-                      ValueCase{"    1-", -1}, ValueCase{"   1x2", 0},
-                      ValueCase{"$000FF", 255}, ValueCase{"      ", 0},
-                      ValueCase{"-32768", kUnassignedCode},
-                      ValueCase{"-32767", kReservedCode},
-                      ValueCase{" 32767", 32767}, ValueCase{"--1   ", 0}));
 
 struct SectionCase {
   std::string line;
@@ -124,6 +100,7 @@ TEST_F(LoadTableTest, IgnoresShortAndBlankLines) {
   const SegmentTables tables = Load(
       " 066       12 B\r\n"
       " 067       99 \r\n"
+      " 068     1O 2\r\n"  // no character column: its value is not read
       "        \r\n");
   EXPECT_EQ(tables[0].values['B'], 12);
   EXPECT_EQ(tables[0].values['C'], kUnassignedCode);
@@ -150,6 +127,56 @@ TEST_F(LoadTableTest, CommentsAndSectionLinesOnlyCountNothing) {
             "Translation table contains 0 terrain, 0 object and 0 vehicle "
             "types.\n");
 }
+
+TEST_F(LoadTableTest, SkipsAByteOrderMarkBeforeTheTitle) {
+  const SegmentTables tables = Load(
+      "\xEF\xBB\xBF# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n" +
+      testing::EntryLine('@', 12));
+  EXPECT_EQ(tables[0].values['@'], 12);
+  EXPECT_EQ(tables[0].values['L'], kUnassignedCode);
+  EXPECT_EQ(screen_.str(),
+            "Translation table contains 1 terrain, 0 object and 0 vehicle "
+            "types.\n");
+}
+
+struct RefusalCase {
+  std::string contents;
+  std::string place;  // of the refused value columns, as the error row says
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.place; }
+
+class RefusedValueTest : public LoadTableTest,
+                         public ::testing::WithParamInterface<RefusalCase> {};
+
+// Every entry line is checked, in whichever section the loader then is.
+TEST_P(RefusedValueTest, StopsNamingTheLineAndSection) {
+  try {
+    Load(GetParam().contents);
+    FAIL() << "the run goes on";
+  } catch (const RunStopped& stop) {
+    EXPECT_EQ(stop.status, 1);
+  }
+  EXPECT_EQ(screen_.str(), "*** ERROR: " +
+                               (directory_.path() / "T.TBL").string() + " " +
+                               GetParam().place + " is not a value.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RefusedValueTest,
+    ::testing::Values(
+        RefusalCase{testing::HandEntryLine('@', "  1O  "),
+                    "line 1 (TERRAIN section): \"  1O  \""},
+        RefusalCase{"! START OF OBJECT TRANSLATION TABLE\r\n# legend\r\n" +
+                        testing::EntryLine('@', 12) +
+                        testing::HandEntryLine('A', "999999"),
+                    "line 4 (OBJECT section): \"999999\""},
+        RefusalCase{"!VEHICLE\n\n" + testing::HandEntryLine(' ', " 1 2  "),
+                    "line 3 (VEHICLE section): \" 1 2  \""},
+        // A mark at the start is no line and no part of the section line.
+        RefusalCase{"\xEF\xBB\xBF!OBJECT\r!no keyword\r" +
+                        testing::HandEntryLine('@', "  +-5 "),
+                    "line 3 (OBJECT section): \"  +-5 \""}));
 
 TEST_F(LoadTableTest, AnnouncesANewTableWhenThereIsNone) {
   Console console(screen_, -1, Rendering::kPlain);

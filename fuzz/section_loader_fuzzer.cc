@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/stop.h"
 #include "fuzz/fuzz_support.h"
 #include "importer/section_loader.h"
 
@@ -12,10 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string table_name = fuzz::WriteScratchFile(
       "TRANSLAT.TBL", {reinterpret_cast<const char*>(data), size});
   fuzz::QuietConsole quiet;
-  for (std::string_view tag : importer::kSectionTags) {
+  for (SegmentKind kind : kSegmentKinds) {
     TableValues table;
     importer::FillTable(table, kUnassignedCode);
-    importer::LoadTableSection(quiet.console, tag, table_name, table);
+    try {
+      importer::LoadTableSection(quiet.console, kind, table_name, table);
+    } catch (const RunStopped&) {
+      // An entry whose value columns hold no value.
+    }
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/stop.h"
 #include "exporter/table_loader.h"
 #include "fuzz/fuzz_support.h"
 
@@ -12,6 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string table_name = fuzz::WriteScratchFile(
       "TRANSLAT.TBL", {reinterpret_cast<const char*>(data), size});
   fuzz::QuietConsole quiet;
-  exporter::LoadTable(quiet.console, table_name);
+  try {
+    exporter::LoadTable(quiet.console, table_name);
+  } catch (const RunStopped&) {
+    // An entry whose value columns hold no value.
+  }
   return 0;
 }

@@ -13,9 +13,9 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
   const RunLock lock({state.names.mission, state.names.table});
   state.size = ReadMapSize(console, state.names.mission);
   for (TableValues& table : state.tables) FillTable(table, kUnassignedCode);
-  for (std::size_t segment = 0; segment < kSegmentKinds.size(); ++segment) {
-    LoadTableSection(console, kSectionTags[segment], state.names.table,
-                     state.tables[segment]);
+  for (SegmentKind kind : kSegmentKinds) {
+    LoadTableSection(console, kind, state.names.table,
+                     state.tables[static_cast<std::size_t>(kind)]);
   }
   for (std::size_t segment = 0; segment < kSegmentKinds.size(); ++segment) {
     state.char_maps[segment] =

@@ -1,25 +1,20 @@
 #include "importer/section_loader.h"
 
 #include "common/file_access.h"
-#include "common/text_lines.h"
+#include "common/table_value.h"
 
 namespace mapper::importer {
 
 void FillTable(TableValues& table, std::int16_t value) { table.fill(value); }
 
-std::int16_t ValueOfField(std::string_view field) {
-  const std::size_t start = field.find_first_not_of(' ');
-  if (start == std::string_view::npos) return 0;
-  return ParseTableNumber(field.substr(start)).value_or(0);
-}
-
-void LoadTableSection(Console& console, std::string_view section_tag,
+void LoadTableSection(Console& console, SegmentKind segment,
                       const std::string& table_name, TableValues& table) {
   const std::string header =
-      std::string(kSectionLinePrefix) + std::string(section_tag);
+      std::string(kSectionLinePrefix) +
+      std::string(kSectionTags[static_cast<std::size_t>(segment)]);
   CheckFilePresent(console, table_name);
   const std::string contents = ReadFileContents(table_name);
-  const std::vector<std::string_view> lines = SplitTextLines(contents);
+  const std::vector<std::string_view> lines = TableFileLines(contents);
   auto line = lines.begin();
   while (line != lines.end() && !line->starts_with(header)) ++line;
   if (line == lines.end()) return;
@@ -34,7 +29,10 @@ void LoadTableSection(Console& console, std::string_view section_tag,
         break;
       case LineClass::kEntry:
         if (const auto entry = SplitEntryLine(*line)) {
-          table[entry->character] = ValueOfField(entry->value_text);
+          const auto line_number =
+              static_cast<std::size_t>(line - lines.begin()) + 1;
+          table[entry->character] = TableValueOrStop(
+              console, entry->value_text, {table_name, line_number, segment});
         }
         break;
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/console.h"
+#include "common/map_block.h"
 #include "common/translation_table.h"
 
 namespace mapper::importer {
@@ -18,15 +19,11 @@ inline constexpr std::array<std::string_view, 3> kSectionTags = {"TER", "OBJ",
 // Sets the value of every character code.
 void FillTable(TableValues& table, std::int16_t value);
 
-// The value of an entry's value columns: leading blanks, an optional sign,
-// then decimal digits or "$" and hexadecimal digits up to the last column;
-// anything else, a blank after the number included, gives 0.
-std::int16_t ValueOfField(std::string_view field);
-
-// Stores the values of the first section that the tag selects; codes without
-// an entry line there keep their values. The file is read anew on every call,
-// so the sections may stand in any order.
-void LoadTableSection(Console& console, std::string_view section_tag,
+// Stores the values of the first section that the segment's tag selects;
+// codes without an entry line there keep their values. The file is read anew
+// on every call, so the sections may stand in any order. An entry of that
+// section whose value columns hold no value stops the run.
+void LoadTableSection(Console& console, SegmentKind segment,
                       const std::string& table_name, TableValues& table);
 
 }  // namespace mapper::importer

@@ -12,38 +12,13 @@ namespace mapper::importer {
 namespace {
 
 using testing::EntryLine;
+using testing::HandEntryLine;
 using testing::ScratchDirectory;
 using testing::TableSection;
 
-struct FieldCase {
-  std::string field;  // columns 8 to 13 of an entry line
-  std::int16_t value;
-};
-
-void PrintTo(const FieldCase& c, std::ostream* os) {
-  *os << '"' << c.field << '"';
-}
-
-class ValueOfFieldTest : public ::testing::TestWithParam<FieldCase> {};
-
-TEST_P(ValueOfFieldTest, ConvertsANumberThatRunsToTheLastColumn) {
-  EXPECT_EQ(ValueOfField(GetParam().field), GetParam().value);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Fields, ValueOfFieldTest,
-    ::testing::Values(
-        FieldCase{"  1234", 1234}, FieldCase{"    -7", -7},
-        FieldCase{"    +5", 5}, FieldCase{"   $1F", 31},
-        FieldCase{"  $ffF", 4095}, FieldCase{"  -$10", -16},
-        FieldCase{" 32767", 32767}, FieldCase{" 32768", -32768},
-        FieldCase{" 65535", -1}, FieldCase{"999999", 16959},
-        FieldCase{"-32767", -32767}, FieldCase{"-32768", kUnassignedCode},
-        // Anything that is not a number running to the last column gives 0.
-        FieldCase{"1234  ", 0}, FieldCase{"   12x", 0}, FieldCase{"  1 2 ", 0},
-        FieldCase{"      ", 0}, FieldCase{"     -", 0}, FieldCase{"     $", 0},
-        FieldCase{"   $1G", 0}, FieldCase{"  +-5 ", 0}, FieldCase{"  - 5 ", 0},
-        FieldCase{"   1.5", 0}));
+constexpr SegmentKind kTerrain = SegmentKind::kTerrain;
+constexpr SegmentKind kObject = SegmentKind::kObject;
+constexpr SegmentKind kVehicle = SegmentKind::kVehicle;
 
 TEST(FillTable, SetsEveryCode) {
   TableValues table{};
@@ -54,13 +29,14 @@ TEST(FillTable, SetsEveryCode) {
 
 class LoadTableSectionTest : public ::testing::Test {
  protected:
-  // The values the tag's section gives, starting from an unassigned table.
-  TableValues Load(std::string_view tag, const std::string& contents) {
+  // The values the segment's section gives, starting from an unassigned
+  // table.
+  TableValues Load(SegmentKind segment, const std::string& contents) {
     directory_.Write("T.TBL", contents);
     TableValues table;
     FillTable(table, kUnassignedCode);
     Console console(screen_, -1, Rendering::kPlain);
-    LoadTableSection(console, tag, (directory_.path() / "T.TBL").string(),
+    LoadTableSection(console, segment, (directory_.path() / "T.TBL").string(),
                      table);
     return table;
   }
@@ -75,30 +51,30 @@ TEST_F(LoadTableSectionTest, TakesOnlyTheSelectedSection) {
       TableSection("TERRAIN", EntryLine('A', 1)) +
       TableSection("OBJECT", EntryLine('A', 2) + EntryLine('B', 3)) +
       TableSection("VEHICLE", EntryLine('A', 4));
-  const TableValues terrain = Load("TER", contents);
+  const TableValues terrain = Load(kTerrain, contents);
   EXPECT_EQ(terrain['A'], 1);
   EXPECT_EQ(terrain['B'], kUnassignedCode) << "the section ends at the next";
   EXPECT_EQ(terrain['T'], kUnassignedCode)
       << "lines before the first section are never entries";
-  EXPECT_EQ(Load("OBJ", contents)['B'], 3);
-  EXPECT_EQ(Load("VEH", contents)['A'], 4) << "the last one ends at the end";
+  EXPECT_EQ(Load(kObject, contents)['B'], 3);
+  EXPECT_EQ(Load(kVehicle, contents)['A'], 4) << "the last one ends at the end";
   EXPECT_EQ(screen_.str(), "") << "the loader writes nothing";
 }
 
 TEST_F(LoadTableSectionTest, SelectsEveryLineThatBeginsWithTheHeader) {
   EXPECT_EQ(
-      Load("TER", "! START OF TERRA INCOGNITA\r\n" + EntryLine('A', 1))['A'],
+      Load(kTerrain, "! START OF TERRA INCOGNITA\r\n" + EntryLine('A', 1))['A'],
       1);
-  EXPECT_EQ(Load("TER", "! start of terrain\r\n" + EntryLine('A', 1))['A'],
+  EXPECT_EQ(Load(kTerrain, "! start of terrain\r\n" + EntryLine('A', 1))['A'],
             kUnassignedCode)
       << "upper and lower case differ";
-  EXPECT_EQ(Load("TER", "!START OF TERRAIN\r\n" + EntryLine('A', 1))['A'],
+  EXPECT_EQ(Load(kTerrain, "!START OF TERRAIN\r\n" + EntryLine('A', 1))['A'],
             kUnassignedCode);
 }
 
 TEST_F(LoadTableSectionTest, OnlyTheStartOfASectionEndsIt) {
   const TableValues table =
-      Load("OBJ", "! START OF OBJECT\r\n" + EntryLine('A', 1) +
+      Load(kObject, "! START OF OBJECT\r\n" + EntryLine('A', 1) +
                       "! a remark\r\n! START OF\r\n" + EntryLine('B', 2) +
                       "! START OF \r\n" + EntryLine('C', 3));
   EXPECT_EQ(table['A'], 1);
@@ -108,10 +84,11 @@ TEST_F(LoadTableSectionTest, OnlyTheStartOfASectionEndsIt) {
 
 TEST_F(LoadTableSectionTest, ReadsTheCharacterAndValueColumnsOnly) {
   const TableValues table = Load(
-      "TER",
+      kTerrain,
       "! START OF TERRAIN\n"
       " 066       12 A code column that disagrees\n"
       " 067       99 \n"  // no character column: ignored
+      " 067     1O  \n"    // and its value is not read
       " 032       -1   the blank\n"
       "                \n"  // blanks only: an empty line, not a blank's entry
       " 068   -32768 D\n"
@@ -128,9 +105,36 @@ TEST_F(LoadTableSectionTest, ReadsTheCharacterAndValueColumnsOnly) {
   EXPECT_EQ(table[0], kUnassignedCode);
 }
 
+TEST_F(LoadTableSectionTest, SkipsAByteOrderMarkBeforeTheFirstSectionLine) {
+  EXPECT_EQ(Load(kTerrain, "\xEF\xBB\xBF" +
+                               TableSection("TERRAIN", EntryLine('A', 1)))['A'],
+            1);
+}
+
+// Only the entry lines of the section read are checked: a table with a slip
+// in another section still gives this one.
+TEST_F(LoadTableSectionTest, RefusesNoValueInTheSectionItReads) {
+  const std::string contents =
+      HandEntryLine('T', "  1O  ") +
+      TableSection("TERRAIN", EntryLine('A', 1) + HandEntryLine('B', "12 3  ")) +
+      TableSection("OBJECT", HandEntryLine('A', "12    "));
+  EXPECT_EQ(Load(kObject, contents)['A'], 12);
+  EXPECT_EQ(screen_.str(), "");
+  try {
+    Load(kTerrain, contents);
+    FAIL() << "the run goes on";
+  } catch (const RunStopped& stop) {
+    EXPECT_EQ(stop.status, 1);
+  }
+  EXPECT_EQ(screen_.str(), "*** ERROR: " +
+                               (directory_.path() / "T.TBL").string() +
+                               " line 6 (TERRAIN section): \"12 3  \" is not "
+                               "a value.\n");
+}
+
 TEST_F(LoadTableSectionTest, ReadsOnlyTheFirstOfTwoEqualSections) {
   const TableValues table =
-      Load("VEH",
+      Load(kVehicle,
            TableSection("VEHICLE", EntryLine('A', 1)) +
                TableSection("VEHICLE", EntryLine('A', 2) + EntryLine('B', 3)));
   EXPECT_EQ(table['A'], 1);
@@ -142,8 +146,8 @@ TEST_F(LoadTableSectionTest, KeepsTheValuesItHadWithoutTheSection) {
   TableValues table;
   FillTable(table, 77);
   Console console(screen_, -1, Rendering::kPlain);
-  LoadTableSection(console, "VEH", (directory_.path() / "T.TBL").string(),
-                   table);
+  LoadTableSection(console, SegmentKind::kVehicle,
+                   (directory_.path() / "T.TBL").string(), table);
   for (std::int16_t value : table) EXPECT_EQ(value, 77);
 }
 
@@ -153,7 +157,7 @@ TEST_F(LoadTableSectionTest, MissingFileStopsTheRun) {
   Console console(screen_, -1, Rendering::kPlain);
   const std::string name = (directory_.path() / "NONE.TBL").string();
   try {
-    LoadTableSection(console, "TER", name, table);
+    LoadTableSection(console, SegmentKind::kTerrain, name, table);
     FAIL() << "the run goes on";
   } catch (const RunStopped& stop) {
     EXPECT_EQ(stop.status, 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/map_block.h"
 #include "tests/fixtures.h"
 #include "tests/program_runner.h"
 
@@ -25,13 +26,21 @@ const std::string kImport = MAPIMPORT_PATH;
 // program changes files.
 const MissionMap kMap = UniformMap(4, 3, 7);
 
+// The inputs' table, with the given lines after the entries of one section.
+std::string TableFile(SegmentKind extended = SegmentKind::kTerrain,
+                      const std::string& extra_lines = "") {
+  std::string entries[] = {EntryLine('.', 10) + EntryLine('F', 11),
+                           EntryLine(' ', 0) + EntryLine('T', 500),
+                           EntryLine(' ', -1) + EntryLine('1', 257)};
+  entries[static_cast<std::size_t>(extended)] += extra_lines;
+  return TableSection("TERRAIN", entries[0]) +
+         TableSection("OBJECT", entries[1]) +
+         TableSection("VEHICLE", entries[2]);
+}
+
 void WriteInputs(const ScratchDirectory& directory) {
   directory.Write("MISS037.DAT", MissionFile(kMap));
-  directory.Write(
-      "TRANSLAT.TBL",
-      TableSection("TERRAIN", EntryLine('.', 10) + EntryLine('F', 11)) +
-          TableSection("OBJECT", EntryLine(' ', 0) + EntryLine('T', 500)) +
-          TableSection("VEHICLE", EntryLine(' ', -1) + EntryLine('1', 257)));
+  directory.Write("TRANSLAT.TBL", TableFile());
   directory.Write("37.TER", AsciiMapFile({"..F.", "F...", "...."}));
   directory.Write("37.OBJ", AsciiMapFile({"T   ", "  T ", "    "}));
   directory.Write("37.VEH", AsciiMapFile({"1   ", "    ", "  1 "}));
@@ -64,6 +73,12 @@ Fault Holding(const std::string& name, const std::string& bytes) {
   };
 }
 
+// A hand-typed entry line at the end of a section of the table.
+Fault TableSlip(SegmentKind section, std::string_view value_columns) {
+  return Holding("TRANSLAT.TBL",
+                 TableFile(section, HandEntryLine('G', value_columns)));
+}
+
 Fault NoFault() {
   return [](const ScratchDirectory&) {};
 }
@@ -78,6 +93,13 @@ constexpr std::size_t kBlockEnd = 618 + 6 * 12;
 
 std::string NotFound(const std::string& name) {
   return "File " + name + " was not found in current directory.";
+}
+
+std::string NoValue(std::size_t line, std::string_view section,
+                    std::string_view value_columns) {
+  return "TRANSLAT.TBL line " + std::to_string(line) + " (" +
+         std::string(section) + " section): \"" + std::string(value_columns) +
+         "\" is not a value.";
 }
 
 std::string Undefined(char character) {
@@ -189,6 +211,26 @@ INSTANTIATE_TEST_SUITE_P(
                   WithPermissions("TRANSLAT.TBL", kUnreadable),
                   NotFound("TRANSLAT.TBL"), 1, kNoFileSizeLimit,
                   RunAs::kUnprivilegedWhenRoot},
+        // A slip of the hand in a table value: both programs refuse it,
+        // whether or not a map uses its character.
+        FaultCase{"export terrain value slip", kExport,
+                  TableSlip(SegmentKind::kTerrain, "12 3  "),
+                  NoValue(6, "TERRAIN", "12 3  "), 1},
+        FaultCase{"import terrain value slip", kImport,
+                  TableSlip(SegmentKind::kTerrain, "12 3  "),
+                  NoValue(6, "TERRAIN", "12 3  "), 1},
+        FaultCase{"export object value slip", kExport,
+                  TableSlip(SegmentKind::kObject, "  1O  "),
+                  NoValue(12, "OBJECT", "  1O  "), 1},
+        FaultCase{"import object value slip", kImport,
+                  TableSlip(SegmentKind::kObject, "  1O  "),
+                  NoValue(12, "OBJECT", "  1O  "), 1},
+        FaultCase{"export vehicle value slip", kExport,
+                  TableSlip(SegmentKind::kVehicle, "999999"),
+                  NoValue(18, "VEHICLE", "999999"), 1},
+        FaultCase{"import vehicle value slip", kImport,
+                  TableSlip(SegmentKind::kVehicle, "999999"),
+                  NoValue(18, "VEHICLE", "999999"), 1},
         FaultCase{"import map missing", kImport, Missing("37.VEH"),
                   NotFound("37.VEH"), 1},
         FaultCase{"import map too short", kImport,

@@ -46,6 +46,10 @@ std::string EntryLine(int code, int value, std::string_view comment) {
   return head + std::string(comment) + "\r\n";
 }
 
+std::string HandEntryLine(int code, std::string_view value_columns) {
+  return EntryLine(code, 0).replace(7, 6, value_columns);
+}
+
 std::string TableSection(std::string_view keyword,
                          std::string_view entry_lines) {
   return "! START OF " + std::string(keyword) +

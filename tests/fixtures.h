@@ -31,6 +31,10 @@ std::string MissionFile(const MissionMap& map, std::size_t tail_size = 32);
 // A translation table entry line as the exporter writes it, with CR LF.
 std::string EntryLine(int code, int value, std::string_view comment = "");
 
+// An entry line as typed by hand: EntryLine's, with the value columns 8 to 13
+// replaced by the six characters given.
+std::string HandEntryLine(int code, std::string_view value_columns);
+
 // A table section: its section line with the keyword ("TERRAIN"), an empty
 // line, a legend line, the given entry lines and an empty line.
 std::string TableSection(std::string_view keyword,

@@ -324,7 +324,7 @@ TEST_F(ImporterRun, LinesBeginningWithAnExclamationMarkStayInTheSection) {
 
 TEST_F(ImporterRun, ValueFieldsConvertToSixteenBits) {
   // The value as written in columns 7 to 13; left-aligned with blanks after
-  // it, it is no number and stores 0.
+  // it, it reads the same as right-aligned.
   const auto entry = [](char character, std::string_view value) {
     return " 0" + std::to_string(character) + "  " + std::string(value) + " " +
            character + "\r\n";
@@ -333,7 +333,7 @@ TEST_F(ImporterRun, ValueFieldsConvertToSixteenBits) {
                               entry('C', "  32769") + entry('D', "  65535") +
                               entry('E', " 12    ") + entry('F', " -32767");
   MissionMap imported = kImported;
-  imported.terrain = {31, 5, -32767, -1, 0, -32767, 31, 31, 31, 31, 31, 31};
+  imported.terrain = {31, 5, -32767, -1, 12, -32767, 31, 31, 31, 31, 31, 31};
   ExpectImport(Table(terrain, kObjectEntries, kVehicleEntries),
                {"ABCD", "EFAA", "AAAA"}, imported);
 }
