@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
@@ -48,15 +50,29 @@ bool BecomeNobody() {
   _exit(127);
 }
 
-// Everything the child writes to the pipe, then its exit status.
-ProgramRun Collect(pid_t child, int output) {
-  ProgramRun run{"", -1};
+// Everything the child writes to the pipes, then its exit status; `errors`
+// is -1 where standard error is not kept.
+ProgramRun Collect(pid_t child, int output, int errors = -1) {
+  ProgramRun run{"", -1, ""};
+  pollfd pipes[] = {{output, POLLIN, 0}, {errors, POLLIN, 0}};
+  std::string* texts[] = {&run.screen, &run.errors};
   char buffer[65536];
-  ssize_t got;
-  while ((got = read(output, buffer, sizeof buffer)) > 0) {
-    run.screen.append(buffer, static_cast<std::size_t>(got));
+  while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
+    if (poll(pipes, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("poll failed");
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (pipes[i].fd < 0 || pipes[i].revents == 0) continue;
+      const ssize_t got = read(pipes[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        texts[i]->append(buffer, static_cast<std::size_t>(got));
+      } else {
+        close(pipes[i].fd);
+        pipes[i].fd = -1;  // poll skips it from now on
+      }
+    }
   }
-  close(output);
   int status = 0;
   waitpid(child, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -159,6 +175,35 @@ ProgramRun RunCommand(const std::vector<std::string>& command) {
   }
   close(output[1]);
   return Collect(child, output[0]);
+}
+
+ProgramRun RunCommandIn(const ScratchDirectory& directory,
+                        const std::vector<std::string>& command) {
+  int output[2];
+  int errors[2];
+  // Close-on-exec, so that a child started by another thread meanwhile does
+  // not hold these pipes open.
+  if (command.empty() || pipe2(output, O_CLOEXEC) != 0 ||
+      pipe2(errors, O_CLOEXEC) != 0) {
+    throw std::runtime_error("cannot run an empty command or make a pipe");
+  }
+  // Made before the fork: another thread may hold the allocator's lock.
+  const std::vector<std::string> arguments(command.begin() + 1, command.end());
+  const std::vector<char*> argv = Argv(command[0], arguments);
+  const std::string where = directory.path().string();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    dup2(nothing, STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    dup2(errors[1], STDERR_FILENO);
+    if (chdir(where.c_str()) != 0) _exit(127);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(output[1]);
+  close(errors[1]);
+  return Collect(child, output[0], errors[0]);
 }
 
 }  // namespace mapper::testing
