@@ -61,7 +61,7 @@ int OpenExisting(const std::string& name, SystemFile::Access access) {
   const int descriptor = Retrying([&] { return open(name.c_str(), flags); });
   if (descriptor < 0) ThrowErrno("open", name);
   struct stat status {};
-  if (fstat(descriptor, &status) != 0) {
+  if (Retrying([&] { return fstat(descriptor, &status); }) != 0) {
     const int error = errno;
     close(descriptor);
     throw FileFailure{"check", name, error};
@@ -192,14 +192,16 @@ bool SystemFile::TryLock() {
 bool SystemFile::IsNamedBy(const std::string& name) const {
   struct stat mine {
   }, named{};
-  if (fstat(Descriptor(handle_), &mine) != 0) ThrowErrno("check", shown_name_);
+  if (Retrying([&] { return fstat(Descriptor(handle_), &mine); }) != 0) {
+    ThrowErrno("check", shown_name_);
+  }
   return StatusOf(name, named) && named.st_dev == mine.st_dev &&
          named.st_ino == mine.st_ino;
 }
 
 std::uint64_t SystemFile::LinkCount() const {
   struct stat status {};
-  if (fstat(Descriptor(handle_), &status) != 0) {
+  if (Retrying([&] { return fstat(Descriptor(handle_), &status); }) != 0) {
     ThrowErrno("check", shown_name_);
   }
   return status.st_nlink;

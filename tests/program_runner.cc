@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -17,11 +19,10 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-std::vector<char*> Argv(const std::string& program,
-                        const std::vector<std::string>& arguments) {
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
+std::vector<char*> Argv(const std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (const std::string& word : words) {
+    argv.push_back(const_cast<char*>(word.c_str()));
   }
   argv.push_back(nullptr);
   return argv;
@@ -50,29 +51,113 @@ bool BecomeNobody() {
   _exit(127);
 }
 
-// Everything the child writes to the pipes, up to what the reader takes
-// of its standard output, then its exit status.
+// Everything the child writes to the pipes (-1 for one that is not there),
+// standard output up to what the reader takes of it, then its exit status.
 ProgramRun Collect(pid_t child, int output, int errors,
-                   std::size_t read_at_most = SIZE_MAX) {
+                   std::size_t read_at_most) {
   ProgramRun run{"", -1, ""};
+  pollfd pipes[] = {{output, POLLIN, 0}, {errors, POLLIN, 0}};
+  std::string* texts[] = {&run.screen, &run.errors};
   char buffer[65536];
-  ssize_t got;
-  while (output >= 0 &&
-         (got = read(
-              output, buffer,
-              std::min(sizeof buffer, read_at_most - run.screen.size()))) > 0) {
-    run.screen.append(buffer, static_cast<std::size_t>(got));
-    if (run.screen.size() == read_at_most) break;
+  while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
+    if (poll(pipes, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("poll failed");
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (pipes[i].fd < 0 || pipes[i].revents == 0) continue;
+      const std::size_t room =
+          i == 0 ? read_at_most - run.screen.size() : sizeof buffer;
+      const ssize_t got =
+          read(pipes[i].fd, buffer, std::min(sizeof buffer, room));
+      if (got > 0) texts[i]->append(buffer, static_cast<std::size_t>(got));
+      if (got <= 0 || (i == 0 && run.screen.size() == read_at_most)) {
+        close(pipes[i].fd);
+        pipes[i].fd = -1;  // poll skips it from now on
+      }
+    }
   }
-  if (output >= 0) close(output);
-  while (errors >= 0 && (got = read(errors, buffer, sizeof buffer)) > 0) {
-    run.errors.append(buffer, static_cast<std::size_t>(got));
-  }
-  if (errors >= 0) close(errors);
   int status = 0;
   waitpid(child, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
+}
+
+void MakePipe(int (&ends)[2]) {
+  // Close-on-exec, so that a child started by another thread meanwhile does
+  // not hold these pipes open.
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+}
+
+// Starts the words as a command (found on the PATH) in the directory, if
+// one is given, and collects what it writes; standard error is kept apart
+// or passed on to the test's.
+ProgramRun Spawn(const ScratchDirectory* directory,
+                 const std::vector<std::string>& words,
+                 const RunOptions& options, bool keep_errors) {
+  if (words.empty()) throw std::runtime_error("cannot run an empty command");
+  int output[2];
+  int errors[2];
+  int keys[2];
+  MakePipe(output);
+  MakePipe(errors);
+  MakePipe(keys);
+  const bool drop_root =
+      options.run_as == RunAs::kUnprivilegedWhenRoot && geteuid() == 0;
+  if (drop_root) HandOverToNobody(*directory);
+  // Made before the fork: another thread may hold the allocator's lock.
+  const std::vector<char*> argv = Argv(words);
+  const std::string where = directory ? directory->path().string() : "";
+  const pid_t child = fork();
+  if (child == 0) {
+    if (options.output_file.empty()) {
+      dup2(output[1], STDOUT_FILENO);
+    } else {
+      const int file = open(options.output_file.c_str(), O_WRONLY);
+      if (file < 0) _exit(127);
+      dup2(file, STDOUT_FILENO);
+      close(file);
+    }
+    if (keep_errors) dup2(errors[1], STDERR_FILENO);
+    dup2(keys[0], STDIN_FILENO);
+    if (!where.empty() && chdir(where.c_str()) != 0) _exit(127);
+    if (options.file_size_limit != kNoFileSizeLimit) {
+      const auto limit = static_cast<rlim_t>(options.file_size_limit);
+      const rlimit limits{limit, limit};
+      if (setrlimit(RLIMIT_FSIZE, &limits) != 0) _exit(127);
+    }
+    if (drop_root) {
+      // Opened before the user changes, as that user may not reach the build
+      // tree; left open across the exec so that a script can read itself.
+      const int program_file = open(argv[0], O_RDONLY);
+      if (program_file < 0 || !BecomeNobody()) {
+        FailInChild("cannot run the program as user nobody");
+      }
+      fexecve(program_file, argv.data(), environ);
+    } else {
+      execvp(argv[0], argv.data());
+    }
+    _exit(127);
+  }
+  close(output[1]);
+  close(errors[1]);
+  close(keys[0]);
+  // The input is tiny (a key or two), so it fits the pipe before the
+  // program reads anything.
+  if (!options.input.empty() &&
+      write(keys[1], options.input.data(), options.input.size()) < 0) {
+    throw std::runtime_error("write to the program failed");
+  }
+  close(keys[1]);
+  if (!options.output_file.empty()) {
+    close(output[0]);
+    output[0] = -1;
+  }
+  if (!keep_errors) {
+    close(errors[0]);
+    errors[0] = -1;
+  }
+  return Collect(child, output[0], errors[0], options.read_at_most);
 }
 
 }  // namespace
@@ -113,15 +198,6 @@ ProgramRun RunWith(const ScratchDirectory& directory,
                    const std::string& program,
                    const std::vector<std::string>& arguments,
                    const RunOptions& options) {
-  int output[2];
-  int errors[2];
-  int keys[2];
-  if (pipe(output) != 0 || pipe(errors) != 0 || pipe(keys) != 0) {
-    throw std::runtime_error("pipe failed");
-  }
-  const bool drop_root =
-      options.run_as == RunAs::kUnprivilegedWhenRoot && geteuid() == 0;
-  if (drop_root) HandOverToNobody(directory);
   // A launcher, where the build sets one, starts the program; a wrapper
   // starts the launcher.
   const std::string launcher = PROGRAM_LAUNCHER;
@@ -129,81 +205,16 @@ ProgramRun RunWith(const ScratchDirectory& directory,
   if (!launcher.empty()) words.push_back(launcher);
   words.push_back(program);
   words.insert(words.end(), arguments.begin(), arguments.end());
-  const std::string executable = words.front();
-  words.erase(words.begin());
-  const pid_t child = fork();
-  if (child == 0) {
-    if (options.output_file.empty()) {
-      dup2(output[1], STDOUT_FILENO);
-    } else {
-      const int file = open(options.output_file.c_str(), O_WRONLY);
-      if (file < 0) _exit(127);
-      dup2(file, STDOUT_FILENO);
-      close(file);
-    }
-    dup2(errors[1], STDERR_FILENO);
-    dup2(keys[0], STDIN_FILENO);
-    for (int descriptor :
-         {output[0], output[1], errors[0], errors[1], keys[0], keys[1]}) {
-      close(descriptor);
-    }
-    if (chdir(directory.path().c_str()) != 0) _exit(127);
-    if (options.file_size_limit != kNoFileSizeLimit) {
-      const auto limit = static_cast<rlim_t>(options.file_size_limit);
-      const rlimit limits{limit, limit};
-      if (setrlimit(RLIMIT_FSIZE, &limits) != 0) _exit(127);
-    }
-    const std::vector<char*> argv = Argv(executable, words);
-    if (drop_root) {
-      // Opened before the user changes, as that user may not reach the build
-      // tree; left open across the exec so that a script can read itself.
-      const int program_file = open(executable.c_str(), O_RDONLY);
-      if (program_file < 0 || !BecomeNobody()) {
-        FailInChild("cannot run the program as user nobody");
-      }
-      fexecve(program_file, argv.data(), environ);
-    } else {
-      execvp(executable.c_str(), argv.data());
-    }
-    _exit(127);
-  }
-  close(output[1]);
-  close(errors[1]);
-  close(keys[0]);
-  // The input is tiny (a key or two), so it fits the pipe before the
-  // program reads anything.
-  if (!options.input.empty() &&
-      write(keys[1], options.input.data(), options.input.size()) < 0) {
-    throw std::runtime_error("write to the program failed");
-  }
-  close(keys[1]);
-  if (!options.output_file.empty()) {
-    close(output[0]);
-    output[0] = -1;
-  }
-  return Collect(child, output[0], errors[0], options.read_at_most);
+  return Spawn(&directory, words, options, true);
 }
 
 ProgramRun RunCommand(const std::vector<std::string>& command) {
-  int output[2];
-  if (command.empty() || pipe(output) != 0) {
-    throw std::runtime_error("cannot run an empty command or make a pipe");
-  }
-  const pid_t child = fork();
-  if (child == 0) {
-    const int nothing = open("/dev/null", O_RDONLY);
-    dup2(nothing, STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
-    close(nothing);
-    close(output[0]);
-    close(output[1]);
-    const std::vector<std::string> arguments(command.begin() + 1,
-                                             command.end());
-    execvp(command[0].c_str(), Argv(command[0], arguments).data());
-    _exit(127);
-  }
-  close(output[1]);
-  return Collect(child, output[0], -1);
+  return Spawn(nullptr, command, RunOptions{}, false);
+}
+
+ProgramRun RunCommandIn(const ScratchDirectory& directory,
+                        const std::vector<std::string>& command) {
+  return Spawn(&directory, command, RunOptions{}, true);
 }
 
 }  // namespace mapper::testing

@@ -10,8 +10,8 @@ namespace mapper::testing {
 
 struct ProgramRun {
   std::string screen;  // standard output: the transcript of the screen
-  int status;          // 128 + the signal's number for a run a signal ended
-  std::string errors;  // standard error, where RunWith collects it
+  int status;          // 128 + the signal's number when a signal ended it
+  std::string errors;  // standard error, where the runner keeps it apart
 };
 
 inline const std::string kBanner =
@@ -63,5 +63,11 @@ ProgramRun RunWith(const ScratchDirectory& directory,
 // Runs a command found on the PATH with empty standard input; its standard
 // error goes to the test's.
 ProgramRun RunCommand(const std::vector<std::string>& command);
+
+// Runs a command found on the PATH in the directory, with empty standard
+// input, and keeps its standard error apart. Safe to call from several
+// threads at once.
+ProgramRun RunCommandIn(const ScratchDirectory& directory,
+                        const std::vector<std::string>& command);
 
 }  // namespace mapper::testing

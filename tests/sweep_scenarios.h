@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mapper::testing {
+
+// Every file of a directory by name, with its bytes.
+using Files = std::map<std::string, std::string>;
+
+// The files every run may change: the mission, the table and the three maps.
+inline const std::vector<std::string> kTargets = {"MISS037.DAT", "TRANSLAT.TBL",
+                                                  "37.TER", "37.OBJ", "37.VEH"};
+inline const std::string kTable = "TRANSLAT.TBL";
+
+// A run of one program on small files, as a designer would make it.
+struct Scenario {
+  std::string name;
+  std::string program;  // its path
+  Files inputs;         // the directory before the run
+  // The exporter's maps and table: old together or new together.
+  bool replaces_a_set;
+};
+
+// Export without a table, export over a hand-edited table and old maps,
+// import of unchanged maps, import of edited maps.
+std::vector<Scenario> SweepScenarios(const std::string& mapexport,
+                                     const std::string& mapimport);
+
+}  // namespace mapper::testing
