@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/byte_sink.h"
 #include "common/file_access.h"
 
 namespace mapper {
@@ -14,7 +15,7 @@ namespace mapper {
 // file it points to is the one replaced, and a replaced file keeps its
 // permission bits.
 // Failures are thrown as FileFailure.
-class StagedFile {
+class StagedFile : public ByteSink {
  public:
   explicit StagedFile(const std::string& target);
   ~StagedFile();
