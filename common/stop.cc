@@ -1,5 +1,8 @@
 #include "common/stop.h"
 
+#include <cerrno>
+#include <new>
+
 #include "common/file_access.h"
 
 namespace mapper {
@@ -34,6 +37,10 @@ int RunProgram(Console& console, const std::function<void()>& steps) {
     ShowError(console, "Cannot " + failure.operation + " " + failure.name +
                            ": " + reason + ".");
     return failure.error_number == 0 ? 1 : failure.error_number;
+  } catch (const std::bad_alloc&) {
+    // What was freed on the way here leaves room for the message.
+    ShowError(console, "Not enough memory.");
+    return ENOMEM;
   }
 }
 

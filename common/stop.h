@@ -25,7 +25,8 @@ struct FileFailure {
 
 // Runs the program's steps and gives its exit status: 0 when they all ran,
 // the stop's status otherwise. A file failure is reported here, with the
-// system's error number as the status (1 for a file that ended early).
+// system's error number as the status (1 for a file that ended early), and so
+// is running out of memory (status 12, ENOMEM).
 int RunProgram(Console& console, const std::function<void()>& steps);
 
 }  // namespace mapper

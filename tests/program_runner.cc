@@ -41,6 +41,12 @@ bool BecomeNobody() {
          setuid(kNobody) == 0;
 }
 
+bool SetLimit(int resource, long value) {
+  const auto limit = static_cast<rlim_t>(value);
+  const rlimit limits{limit, limit};
+  return setrlimit(resource, &limits) == 0;
+}
+
 // In the child: says why the program could not be started.
 [[noreturn]] void FailInChild(std::string_view reason) {
   const ssize_t ignored = write(STDOUT_FILENO, reason.data(), reason.size());
@@ -86,7 +92,8 @@ std::vector<std::string> FirstRows(const std::string& screen,
 
 ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
                  const std::vector<std::string>& arguments,
-                 const std::string& input, long file_size_limit, RunAs run_as) {
+                 const std::string& input, long file_size_limit, RunAs run_as,
+                 long memory_limit) {
   int output[2];
   int keys[2];
   if (pipe(output) != 0 || pipe(keys) != 0) {
@@ -109,10 +116,12 @@ ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
     close(keys[0]);
     close(keys[1]);
     if (chdir(directory.path().c_str()) != 0) _exit(127);
-    if (file_size_limit != kNoFileSizeLimit) {
-      const auto limit = static_cast<rlim_t>(file_size_limit);
-      const rlimit limits{limit, limit};
-      if (setrlimit(RLIMIT_FSIZE, &limits) != 0) _exit(127);
+    if (file_size_limit != kNoFileSizeLimit &&
+        !SetLimit(RLIMIT_FSIZE, file_size_limit)) {
+      _exit(127);
+    }
+    if (memory_limit != kNoMemoryLimit && !SetLimit(RLIMIT_AS, memory_limit)) {
+      _exit(127);
     }
     const std::vector<char*> argv = Argv(executable, words);
     if (drop_root) {

@@ -24,6 +24,9 @@ std::vector<std::string> FirstRows(const std::string& screen,
 // No limit on the size of the files a program writes.
 inline constexpr long kNoFileSizeLimit = -1;
 
+// No limit on the address space of a program.
+inline constexpr long kNoMemoryLimit = -1;
+
 // Who a program runs as. Root ignores permission bits, so a test of them
 // runs the program as the unprivileged user "nobody" when the test runs as
 // root; the directory and its files then pass to that user.
@@ -32,12 +35,13 @@ enum class RunAs { kTestUser, kUnprivilegedWhenRoot };
 // Runs a program in the directory, through the launcher the build may set
 // (PROGRAM_LAUNCHER), with standard output to a pipe (so the console renders
 // plain), the given bytes as standard input and, if given, a limit on the
-// size of each file it writes.
+// size of each file it writes and one on its address space.
 ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
                  const std::vector<std::string>& arguments,
                  const std::string& input = "",
                  long file_size_limit = kNoFileSizeLimit,
-                 RunAs run_as = RunAs::kTestUser);
+                 RunAs run_as = RunAs::kTestUser,
+                 long memory_limit = kNoMemoryLimit);
 
 // Runs a command found on the PATH with empty standard input; its standard
 // error goes to the test's.
