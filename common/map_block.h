@@ -20,9 +20,6 @@ inline constexpr std::array<SegmentKind, 3> kSegmentKinds = {
 std::string_view Extension(SegmentKind kind);  // ".TER"
 std::string_view Keyword(SegmentKind kind);    // "TERRAIN"
 
-// The values of one segment; element 0 is hexagon 1.
-using SegmentData = std::vector<std::int16_t>;
-
 struct MapSize {
   std::int16_t width = 0;
   std::int16_t height = 0;
@@ -30,11 +27,6 @@ struct MapSize {
   std::size_t Hexagons() const {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   }
-};
-
-struct MapBlock {
-  MapSize size;
-  std::array<SegmentData, 3> segments;
 };
 
 // Where the block starts in a mission file: width, height (16-bit little
