@@ -15,7 +15,7 @@ namespace mapper {
 // file it points to is the one replaced, and a replaced file keeps its
 // permission bits.
 // Failures are thrown as FileFailure.
-class StagedFile : public ByteSink {
+class StagedFile final : public ByteSink {
  public:
   explicit StagedFile(const std::string& target);
   ~StagedFile();
