@@ -47,7 +47,7 @@ class MissionReader {
 
   const std::string& Name() const { return name_; }
   MapSize ReadSize();
-  // Checks, without reading it, that the file holds the whole segment.
+  // Checks that the file holds the whole segment by reading its last value.
   void RequireSegment(SegmentKind kind, MapSize size);
   SegmentCursor Segment(SegmentKind kind, MapSize size);
   void Close();
