@@ -20,9 +20,6 @@ inline constexpr std::array<SegmentKind, 3> kSegmentKinds = {
 std::string_view Extension(SegmentKind kind);  // ".TER"
 std::string_view Keyword(SegmentKind kind);    // "TERRAIN"
 
-// The values of one segment; element 0 is hexagon 1.
-using SegmentData = std::vector<std::int16_t>;
-
 struct MapSize {
   std::int16_t width = 0;
   std::int16_t height = 0;
@@ -32,37 +29,61 @@ struct MapSize {
   }
 };
 
-struct MapBlock {
-  MapSize size;
-  std::array<SegmentData, 3> segments;
-  const SegmentData& Segment(SegmentKind kind) const {
-    return segments[static_cast<std::size_t>(kind)];
-  }
-};
-
 // Where the block starts in a mission file: width, height (16-bit little
 // endian), then the terrain, object and vehicle values.
 inline constexpr std::size_t kMapBlockOffset = 614;
 inline constexpr std::size_t kSegmentsOffset = kMapBlockOffset + 4;
 
-// Reads the map block of a mission file in file order. Failures, a file that
-// ends inside the block included, are thrown as FileFailure.
+class SegmentCursor;
+
+// The map block of an open mission file: its size, and then any segment read
+// from its first hexagon on, a piece at a time and as often as needed, so
+// that memory stays the same whatever the size. Failures, a file that ends
+// inside the block included, are thrown as FileFailure.
 class MissionReader {
  public:
   using Access = SystemFile::Access;
   MissionReader(const std::string& name, Access access);
 
+  const std::string& Name() const { return name_; }
   MapSize ReadSize();
-  // Memory grows with what the file holds, not with what the size claims.
-  SegmentData ReadSegment(std::size_t hexagons);
+  // Checks that the file holds the whole segment by reading its last value.
+  void RequireSegment(SegmentKind kind, MapSize size);
+  SegmentCursor Segment(SegmentKind kind, MapSize size);
   void Close();
 
  private:
-  void ReadExactly(char* data, std::size_t size);
+  friend class SegmentCursor;
+  void ReadExactly(std::uint64_t offset, char* data, std::size_t size);
 
   std::string name_;
   SystemFile file_;
-  std::uint64_t offset_ = 0;
+};
+
+// The values of one segment in hexagon order, read from the mission file as
+// they are needed.
+class SegmentCursor {
+ public:
+  // The value of the next hexagon; no more than the segment has.
+  std::int16_t Next() {
+    if (next_ == end_) ReadPiece();
+    const auto low = static_cast<unsigned char>(*next_++);
+    const auto high = static_cast<unsigned char>(*next_++);
+    return static_cast<std::int16_t>(low | high << 8);
+  }
+
+ private:
+  friend class MissionReader;
+  SegmentCursor(MissionReader& mission, std::uint64_t offset,
+                std::size_t hexagons);
+  void ReadPiece();
+
+  MissionReader* mission_;
+  std::uint64_t offset_;   // of the next piece in the file
+  std::size_t unread_;     // hexagons after the piece in hand
+  std::vector<char> piece_;
+  const char* next_ = nullptr;
+  const char* end_ = nullptr;
 };
 
 // Stops the run, exit status 1, on a negative width or height.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/byte_sink.h"
 #include "common/file_access.h"
 
 namespace mapper {
@@ -14,7 +15,7 @@ namespace mapper {
 // is the one replaced, and a replaced file keeps its permissions, owner and
 // group as far as the system lets the process give them.
 // Failures are thrown as FileFailure.
-class StagedFile {
+class StagedFile final : public ByteSink {
  public:
   explicit StagedFile(const std::string& target);
   ~StagedFile();

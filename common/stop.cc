@@ -42,7 +42,8 @@ int RunSteps(Console& console, const std::function<void()>& steps) {
                            ": " + reason + ".");
     return failure.error_number == 0 ? 1 : failure.error_number;
   } catch (const std::bad_alloc&) {
-    ShowError(console, "Not enough memory for this map.");
+    // What was freed on the way here leaves room for the message.
+    ShowError(console, "Not enough memory.");
     return kOutOfMemory;
   }
 }

@@ -32,7 +32,8 @@ struct Refusal {
 
 // Runs the program's steps and gives its exit status: 0 when they all ran,
 // the stop's status otherwise. A file failure is reported here, with the
-// system's error number as the status (1 for a file that ended early). An
+// system's error number as the status (1 for a file that ended early), and
+// so is running out of memory (status 12). An
 // interrupted run ends the process as the interruption would have. When the
 // report could not be written to standard output, the program says so on
 // standard error, and that error's number is the status of a run that did

@@ -13,4 +13,34 @@ inline constexpr std::string_view kLineEnd = "\r\n";
 // ordinary character.
 std::vector<std::string_view> SplitTextLines(std::string_view text);
 
+// What BlockLineSplitter hands the lines to.
+class LineReceiver {
+ public:
+  // More characters of the current line; a line may come in any number of
+  // pieces, none of them empty.
+  virtual void Characters(std::string_view piece) = 0;
+  // The current line is complete; an empty line gets only this call.
+  virtual void LineEnd() = 0;
+
+ protected:
+  ~LineReceiver() = default;
+};
+
+// Splits text that arrives a block at a time into the lines SplitTextLines
+// gives for the whole text, a CR LF split between two blocks included. No
+// line is held, so memory stays the same however long the lines are.
+class BlockLineSplitter {
+ public:
+  explicit BlockLineSplitter(LineReceiver& receiver) : receiver_(receiver) {}
+
+  void Feed(std::string_view block);
+  // After the last block: completes a last line that has no line end.
+  void Finish();
+
+ private:
+  LineReceiver& receiver_;
+  bool line_open_ = false;   // characters have come since the last line end
+  bool after_cr_ = false;    // the text so far ends in CR: a first LF is its
+};
+
 }  // namespace mapper

@@ -88,8 +88,8 @@ void RefuseSpecialValue(Console& console, std::size_t segment,
 
 // Keeps the reserved codes reserved and every entry whose value the vehicle
 // segment uses anywhere, so that no hexagon loses its character.
-void ReplaceFullVehicleTable(Console& console, const SegmentData& vehicles,
-                             TranslationTable& table) {
+void ReplaceFullVehicleTable(Console& console, MissionReader& mission,
+                             MapSize size, TranslationTable& table) {
   console.MoveToColumn(1);
   constexpr std::string_view kNote[] = {
       "Note:  Not enough room for new vehicle + nationality information. This",
@@ -104,7 +104,10 @@ void ReplaceFullVehicleTable(Console& console, const SegmentData& vehicles,
   console.WaitForKey();
 
   std::vector<bool> used(65536);
-  for (std::int16_t value : vehicles) used[Slot(value)] = true;
+  SegmentCursor vehicles = mission.Segment(SegmentKind::kVehicle, size);
+  for (std::size_t i = 0; i < size.Hexagons(); ++i) {
+    used[Slot(vehicles.Next())] = true;
+  }
   TranslationTable replacement = FreshTable();
   for (std::size_t code = 0; code < 256; ++code) {
     const std::int16_t value = table.values[code];
@@ -134,26 +137,29 @@ void ShowCounts(Console& console, const int (&counts)[3]) {
 
 }  // namespace
 
-void DiscoverNewTypes(Console& console, const MapBlock& map,
+void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
                       SegmentTables& tables, const StampSource& stamp) {
   console.Write("Looking for new types");
   TableIndex indexes[] = {TableIndex(tables[0], '@'),
                           TableIndex(tables[1], '@'),
                           TableIndex(tables[2], ' ')};
-  const SegmentData& vehicles = map.segments[2];
+  // Hexagon i of the three segments together, each read a piece at a time.
+  SegmentCursor segments[] = {mission.Segment(SegmentKind::kTerrain, size),
+                              mission.Segment(SegmentKind::kObject, size),
+                              mission.Segment(SegmentKind::kVehicle, size)};
   int counts[3] = {0, 0, 0};
   bool changed = false;
-  for (std::size_t i = 0; i < map.size.Hexagons(); ++i) {
+  for (std::size_t i = 0; i < size.Hexagons(); ++i) {
     const std::size_t hexagon = i + 1;
     bool added = false;
     for (std::size_t segment = 0; segment < 3; ++segment) {
-      const std::int16_t value = map.segments[segment][i];
+      const std::int16_t value = segments[segment].Next();
       RefuseSpecialValue(console, segment, hexagon, value);
       TableIndex& index = indexes[segment];
       if (index.Holds(value)) continue;
       std::optional<unsigned char> code = index.FreeCode();
       if (!code && segment == 2) {
-        ReplaceFullVehicleTable(console, vehicles, tables[2]);
+        ReplaceFullVehicleTable(console, mission, size, tables[2]);
         index.Rebuild();
         code = index.FreeCode();
       }

@@ -17,7 +17,7 @@ using StampSource = std::function<std::string()>;
 // found as comment, vehicle values from the blank on with a description of
 // the unit. A full vehicle table is replaced, after a key press, by the
 // entries that the vehicle segment uses. Progress stays on one open row.
-void DiscoverNewTypes(Console& console, const MapBlock& map,
+void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
                       SegmentTables& tables,
                       const StampSource& stamp = DateTimeStamp());
 

@@ -7,24 +7,26 @@
 
 #include "common/stop.h"
 #include "exporter/table_loader.h"
+#include "tests/fixtures.h"
+#include "tests/scratch_directory.h"
 
 namespace mapper::exporter {
 namespace {
 
-MapBlock Map(std::int16_t width, std::int16_t height,
-             std::vector<std::int16_t> terrain,
-             std::vector<std::int16_t> object,
-             std::vector<std::int16_t> vehicle) {
-  MapBlock map;
-  map.size = MapSize{width, height};
-  map.segments = {std::move(terrain), std::move(object), std::move(vehicle)};
-  return map;
+using testing::MissionMap;
+
+MissionMap Map(std::int16_t width, std::int16_t height,
+               std::vector<std::int16_t> terrain,
+               std::vector<std::int16_t> object,
+               std::vector<std::int16_t> vehicle) {
+  return MissionMap{width, height, std::move(terrain), std::move(object),
+                    std::move(vehicle)};
 }
 
 // A map whose segments each hold the given values, one per hexagon.
-MapBlock LineOfValues(const std::vector<std::int16_t>& terrain,
-                      const std::vector<std::int16_t>& object,
-                      const std::vector<std::int16_t>& vehicle) {
+MissionMap LineOfValues(const std::vector<std::int16_t>& terrain,
+                        const std::vector<std::int16_t>& object,
+                        const std::vector<std::int16_t>& vehicle) {
   return Map(static_cast<std::int16_t>(terrain.size()), 1, terrain, object,
              vehicle);
 }
@@ -50,13 +52,18 @@ class Discovery : public ::testing::Test {
  protected:
   void SetUp() override { tables_.fill(FreshTable()); }
 
-  void Discover(const MapBlock& map) {
+  // Discovery reads the segments from the mission file.
+  void Discover(const MissionMap& map) {
+    directory_.Write("M.DAT", testing::MissionFile(map));
+    MissionReader mission((directory_.path() / "M.DAT").string(),
+                          MissionReader::Access::kRead);
     Console console(screen_, -1, Rendering::kPlain);
-    DiscoverNewTypes(console, map, tables_, [] { return "stamp"; });
+    DiscoverNewTypes(console, mission, MapSize{map.width, map.height}, tables_,
+                     [] { return "stamp"; });
   }
 
   // Runs discovery that must stop; gives the status.
-  int DiscoverUntilStop(const MapBlock& map) {
+  int DiscoverUntilStop(const MissionMap& map) {
     try {
       Discover(map);
     } catch (const RunStopped& stop) {
@@ -65,6 +72,7 @@ class Discovery : public ::testing::Test {
     return 0;
   }
 
+  testing::ScratchDirectory directory_;
   SegmentTables tables_;
   std::ostringstream screen_;
 };
@@ -219,6 +227,12 @@ TEST_F(VehicleOverflow, KeepsUsedEntriesAndReservedCodesThenAddsTheValue) {
             "Adding entries to your table: 1 terrain, 1 object and 1 vehicle "
             "type(s).")
       << "the note overwrites the count line without clearing its tail";
+}
+
+TEST_F(VehicleOverflow, KeepsEntriesThatHexagonsAfterTheNewValueUse) {
+  Discover(LineOfValues({1, 1}, {1, 1}, {5, 2002}));
+  EXPECT_EQ(tables_[2].values['"'], 2002);
+  EXPECT_EQ(tables_[2].values[' '], 5);
 }
 
 TEST_F(VehicleOverflow, MoreThan249VehicleValuesStop) {

@@ -15,18 +15,21 @@ void RunExport(Console& console, std::span<const std::string_view> arguments,
                ExportState& state) {
   state.names = ProcessCommandLine(console, arguments);
   const RunLock lock({state.names.mission, state.names.table});
-  state.map = LoadMap(console, state.names.mission);
+  // Open for the whole run: discovery and each map read the segments again.
+  MissionReader mission(state.names.mission, MissionReader::Access::kRead);
+  state.size = LoadMap(console, mission);
   state.tables = LoadTable(console, state.names.table);
-  DiscoverNewTypes(console, state.map, state.tables);
+  DiscoverNewTypes(console, mission, state.size, state.tables);
 
   OutputBatch outputs;
   constexpr std::string_view kTitles[] = {"TERRAIN", "OBJECT ", "VEHICLE"};
   for (SegmentKind kind : kSegmentKinds) {
     const auto segment = static_cast<std::size_t>(kind);
     WriteAsciiMap(console, state.tables[segment].values,
-                  state.map.segments[segment], state.map.size,
+                  mission.Segment(kind, state.size), state.size,
                   state.names.Map(kind), kTitles[segment], outputs);
   }
+  mission.Close();
   for (SegmentKind kind : kSegmentKinds) {
     WriteTableSection(
         console, kind, state.tables[static_cast<std::size_t>(kind)],

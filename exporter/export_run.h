@@ -13,7 +13,7 @@ namespace mapper::exporter {
 // Everything the exporter knows during a run.
 struct ExportState {
   FileNames names;
-  MapBlock map;
+  MapSize size;
   SegmentTables tables;
 };
 

@@ -4,23 +4,19 @@
 
 namespace mapper::exporter {
 
-MapBlock LoadMap(Console& console, const std::string& mission_name) {
-  MissionReader reader(mission_name, MissionReader::Access::kRead);
-  MapBlock map;
-  map.size = reader.ReadSize();
-  console.Write("Map size: " + std::to_string(map.size.width) + " x " +
-                std::to_string(map.size.height) + " hexagons.");
+MapSize LoadMap(Console& console, MissionReader& mission) {
+  const MapSize size = mission.ReadSize();
+  console.Write("Map size: " + std::to_string(size.width) + " x " +
+                std::to_string(size.height) + " hexagons.");
   console.LineEnd();
-  RefuseNegativeSize(console, mission_name, map.size);
-  const std::size_t hexagons = map.size.Hexagons();
+  RefuseNegativeSize(console, mission.Name(), size);
   constexpr std::string_view kProgress[] = {
       "Reading Terrain data, ", "Object data, ", "Vehicle data OK. "};
-  for (std::size_t segment = 0; segment < map.segments.size(); ++segment) {
-    console.Write(kProgress[segment]);
-    map.segments[segment] = reader.ReadSegment(hexagons);
+  for (SegmentKind kind : kSegmentKinds) {
+    console.Write(kProgress[static_cast<std::size_t>(kind)]);
+    mission.RequireSegment(kind, size);
   }
-  reader.Close();
-  return map;
+  return size;
 }
 
 }  // namespace mapper::exporter

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <string>
-
 #include "common/console.h"
 #include "common/map_block.h"
 
 namespace mapper::exporter {
 
-// Reads the map block of the mission file, with its progress texts; the
-// progress row stays open for the table loader to overwrite.
-MapBlock LoadMap(Console& console, const std::string& mission_name);
+// Reads the map size of the mission file and checks that the file holds the
+// whole block, with the progress texts; the progress row stays open for the
+// table loader to overwrite. The segments are read later, where they are
+// used, from the same open file.
+MapSize LoadMap(Console& console, MissionReader& mission);
 
 }  // namespace mapper::exporter

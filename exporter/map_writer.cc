@@ -40,7 +40,7 @@ class CodesByValue {
 }  // namespace
 
 void WriteAsciiMap(Console& console, const TableValues& values,
-                   const SegmentData& segment, MapSize size,
+                   SegmentCursor segment, MapSize size,
                    const std::string& file_name, std::string_view title,
                    OutputBatch& outputs) {
   console.LineEnd();
@@ -85,7 +85,7 @@ void WriteAsciiMap(Console& console, const TableValues& values,
       console.Write("         " + std::to_string(next_row++));
       file.Write(kLineEnd);
     }
-    for (unsigned char code = codes.First(segment[i]); code != 0;
+    for (unsigned char code = codes.First(segment.Next()); code != 0;
          code = codes.Next(code)) {
       if (column < kShownColumns) {
         shown[column] = static_cast<char>(code);

@@ -15,7 +15,7 @@ namespace mapper::exporter {
 // Every code from 1 to 255 that stands for a hexagon's value is written for
 // it, in ascending order.
 void WriteAsciiMap(Console& console, const TableValues& values,
-                   const SegmentData& segment, MapSize size,
+                   SegmentCursor segment, MapSize size,
                    const std::string& file_name, std::string_view title,
                    OutputBatch& outputs);
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "exporter/table_loader.h"
+#include "tests/fixtures.h"
 #include "tests/scratch_directory.h"
 
 namespace mapper::exporter {
@@ -19,12 +21,20 @@ class MapWriter : public ::testing::Test {
  protected:
   void SetUp() override { values_ = FreshTable().values; }
 
-  // Writes the map and gives the file's bytes.
-  std::string Write(const SegmentData& segment, MapSize size,
+  // Writes the map of the object segment, the one in the middle of the
+  // block, and gives the file's bytes.
+  std::string Write(const std::vector<std::int16_t>& segment, MapSize size,
                     std::string_view title = "TERRAIN") {
+    const std::vector<std::int16_t> others(segment.size(), -9);
+    directory_.Write("M.DAT", testing::MissionFile(testing::MissionMap{
+                                  size.width, size.height, others, segment,
+                                  others}));
+    MissionReader mission((directory_.path() / "M.DAT").string(),
+                          MissionReader::Access::kRead);
     OutputBatch outputs;
     Console console(screen_, -1, Rendering::kPlain);
-    WriteAsciiMap(console, values_, segment, size,
+    WriteAsciiMap(console, values_, mission.Segment(SegmentKind::kObject, size),
+                  size,
                   (directory_.path() / "MAP.TER").string(), title, outputs);
     outputs.CommitAll();
     return directory_.Read("MAP.TER");
@@ -72,14 +82,14 @@ TEST_F(MapWriter, EmptyMapGivesAnEmptyFile) {
 
 TEST_F(MapWriter, RowLabelsAreNotPadded) {
   values_['.'] = 0;
-  Write(SegmentData(13, 0), MapSize{1, 13});
+  Write(std::vector<std::int16_t>(13, 0), MapSize{1, 13});
   EXPECT_NE(screen_.str().find("\n         12  .\n"), std::string::npos);
 }
 
 TEST_F(MapWriter, ScreenShowsTheFirst67ColumnsAndTheFileAll) {
   values_['w'] = 1;
   values_['e'] = 2;
-  SegmentData row(70, 1);
+  std::vector<std::int16_t> row(70, 1);
   row[66] = 2;
   row[69] = 2;
   const std::string file = Write(row, MapSize{70, 1});

@@ -96,7 +96,7 @@ std::string MissionFileBytes(const MapBlock& map) {
   std::string bytes = Filler(kMapBlockOffset, 11);
   AppendWord(bytes, map.size.width);
   AppendWord(bytes, map.size.height);
-  for (const SegmentData& segment : map.segments) {
+  for (const std::vector<std::int16_t>& segment : map.segments) {
     for (std::int16_t value : segment) AppendWord(bytes, value);
   }
   return bytes + Filler(kMissionTail, 5);

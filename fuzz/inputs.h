@@ -20,6 +20,12 @@ namespace mapper::fuzz {
 // The 16-bit little-endian word at the offset; bytes past the end read as 0.
 std::int16_t WordAt(std::string_view bytes, std::size_t offset);
 
+// A map block held whole; segment element 0 is hexagon 1.
+struct MapBlock {
+  MapSize size;
+  std::array<std::vector<std::int16_t>, 3> segments;
+};
+
 // A mission file around the map block: recognisable data before and after.
 std::string MissionFileBytes(const MapBlock& map);
 

@@ -17,20 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       fuzz::WriteScratchFile("MISS037.DAT", mission);
   fuzz::QuietConsole quiet;
   try {
-    const MapBlock map = exporter::LoadMap(quiet.console, mission_name);
-    if (map.size.width != fuzz::WordAt(mission, kMapBlockOffset) ||
-        map.size.height != fuzz::WordAt(mission, kMapBlockOffset + 2)) {
+    MissionReader reader(mission_name, MissionReader::Access::kRead);
+    const MapSize size = exporter::LoadMap(quiet.console, reader);
+    if (size.width != fuzz::WordAt(mission, kMapBlockOffset) ||
+        size.height != fuzz::WordAt(mission, kMapBlockOffset + 2)) {
       fuzz::Fail("the map size differs from the file's", quiet);
     }
-    const std::size_t hexagons = map.size.Hexagons();
-    for (std::size_t segment = 0; segment < map.segments.size(); ++segment) {
-      if (map.segments[segment].size() != hexagons) {
-        fuzz::Fail("a segment does not have one value per hexagon", quiet);
-      }
+    const std::size_t hexagons = size.Hexagons();
+    for (SegmentKind kind : kSegmentKinds) {
+      SegmentCursor values = reader.Segment(kind, size);
+      const auto segment = static_cast<std::size_t>(kind);
       for (std::size_t i = 0; i < hexagons; ++i) {
         const std::size_t offset =
             kSegmentsOffset + 2 * (segment * hexagons + i);
-        if (map.segments[segment][i] != fuzz::WordAt(mission, offset)) {
+        if (values.Next() != fuzz::WordAt(mission, offset)) {
           fuzz::Fail("a value differs from the file's", quiet);
         }
       }

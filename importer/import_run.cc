@@ -1,7 +1,9 @@
 #include "importer/import_run.h"
 
 #include "common/run_lock.h"
+#include "common/staged_file.h"
 #include "importer/command_line.h"
+#include "importer/map_reader.h"
 #include "importer/mission_patcher.h"
 #include "importer/section_loader.h"
 
@@ -17,16 +19,17 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
     LoadTableSection(console, kind, state.names.table,
                      state.tables[static_cast<std::size_t>(kind)]);
   }
-  for (std::size_t segment = 0; segment < kSegmentKinds.size(); ++segment) {
-    state.char_maps[segment] =
-        ReadAsciiMap(console, state.names.maps[segment], state.size);
+  for (const std::string& map_name : state.names.maps) {
+    CheckAsciiMap(console, map_name, state.size);
   }
+  // The segments are converted straight into the copy of the mission file.
+  StagedFile copy(state.names.mission);
+  StartMissionCopy(state.names.mission, state.size, copy);
   for (std::size_t segment = 0; segment < kSegmentKinds.size(); ++segment) {
-    state.segments[segment] =
-        ConvertSegment(console, state.tables[segment], state.char_maps[segment],
-                       state.names.table);
+    ConvertSegment(console, state.tables[segment], state.names.maps[segment],
+                   state.size, state.names.table, copy);
   }
-  PatchMissionFile(console, state.names.mission, state.size, state.segments);
+  PatchMissionFile(console, state.names.mission, state.size, copy);
   console.LineEnd();
   console.Write("Translation succeeded.");
   console.LineEnd();

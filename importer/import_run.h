@@ -8,7 +8,6 @@
 #include "common/file_names.h"
 #include "common/map_block.h"
 #include "common/translation_table.h"
-#include "importer/map_reader.h"
 
 namespace mapper::importer {
 
@@ -18,8 +17,6 @@ struct ImportState {
   FileNames names;
   MapSize size;
   std::array<TableValues, 3> tables;
-  std::array<CharMap, 3> char_maps;
-  std::array<SegmentData, 3> segments;
 };
 
 // The importer's steps, in their fixed order: every file is read and every

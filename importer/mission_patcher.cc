@@ -1,7 +1,6 @@
 #include "importer/mission_patcher.h"
 
 #include "common/file_access.h"
-#include "common/staged_file.h"
 #include "common/stop.h"
 
 namespace mapper::importer {
@@ -17,13 +16,11 @@ void WriteWord(StagedFile& copy, std::int16_t value) {
   copy.Write(std::string_view(bytes, sizeof bytes));
 }
 
-void WriteSegment(Console& console, std::string_view label,
-                  const SegmentData& values, StagedFile& copy) {
+// The copy already holds the segments; the dots count their hexagons.
+void ShowSegmentDone(Console& console, std::string_view label,
+                     std::size_t hexagons) {
   console.Write(label);
-  for (std::size_t hexagon = 1; hexagon <= values.size(); ++hexagon) {
-    if (hexagon % kHexagonsPerDot == 0) console.Write(".");
-    WriteWord(copy, values[hexagon - 1]);
-  }
+  console.Write(std::string(hexagons / kHexagonsPerDot, '.'));
   console.Write(" done.");
   console.LineEnd();
 }
@@ -39,26 +36,28 @@ MapSize ReadMapSize(Console& console, const std::string& mission_name) {
   return size;
 }
 
-void PatchMissionFile(Console& console, const std::string& mission_name,
-                      MapSize size,
-                      const std::array<SegmentData, 3>& segments) {
-  constexpr std::string_view kLabels[] = {"Terrain segment", "Object segment",
-                                          "Vehicle segment"};
-  CheckFilePresent(console, mission_name);
+void StartMissionCopy(const std::string& mission_name, MapSize size,
+                      StagedFile& copy) {
   SystemFile original(mission_name, SystemFile::Access::kRead);
-  StagedFile copy(mission_name);
-  char buffer[kCopyChunk];
-
-  if (original.ReadAt(0, buffer, kMapBlockOffset) < kMapBlockOffset) {
+  char head[kMapBlockOffset];
+  if (original.ReadAt(0, head, kMapBlockOffset) < kMapBlockOffset) {
     throw FileFailure{"read", mission_name, 0};
   }
-  copy.Write(std::string_view(buffer, kMapBlockOffset));
+  original.Close();
+  copy.Write(std::string_view(head, kMapBlockOffset));
   WriteWord(copy, size.width);
   WriteWord(copy, size.height);
-  for (std::size_t segment = 0; segment < segments.size(); ++segment) {
-    WriteSegment(console, kLabels[segment], segments[segment], copy);
-  }
+}
 
+void PatchMissionFile(Console& console, const std::string& mission_name,
+                      MapSize size, StagedFile& copy) {
+  constexpr std::string_view kLabels[] = {"Terrain segment", "Object segment",
+                                          "Vehicle segment"};
+  for (std::string_view label : kLabels) {
+    ShowSegmentDone(console, label, size.Hexagons());
+  }
+  SystemFile original(mission_name, SystemFile::Access::kRead);
+  char buffer[kCopyChunk];
   std::size_t offset = kSegmentsOffset + 6 * size.Hexagons();
   for (;;) {
     const std::size_t got = original.ReadAt(offset, buffer, kCopyChunk);

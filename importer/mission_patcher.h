@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "common/console.h"
 #include "common/map_block.h"
+#include "common/staged_file.h"
 
 namespace mapper::importer {
 
@@ -13,12 +13,18 @@ namespace mapper::importer {
 // anything else is read; a negative size is refused too.
 MapSize ReadMapSize(Console& console, const std::string& mission_name);
 
-// Replaces the mission file by a copy that differs only in the map block:
-// the size words and the three segments of width x height values each, with
-// one progress row per segment. A
-// file that ended inside the block ends right after it. Until the copy is
-// complete the original stays as it was.
+// The mission file is replaced by a copy that differs only in the map
+// block. Until the copy is complete the original stays as it was.
+
+// Starts the copy with every byte before the segments, and the size words;
+// the three segments' values go into it next, in their order.
+void StartMissionCopy(const std::string& mission_name, MapSize size,
+                      StagedFile& copy);
+
+// Completes the copy once it holds the segments, with one progress row per
+// segment, and replaces the mission file by it. A file that ended inside the
+// block ends right after it.
 void PatchMissionFile(Console& console, const std::string& mission_name,
-                      MapSize size, const std::array<SegmentData, 3>& segments);
+                      MapSize size, StagedFile& copy);
 
 }  // namespace mapper::importer

@@ -17,10 +17,15 @@ using testing::ScratchDirectory;
 
 class PatchMissionFileTest : public ::testing::Test {
  protected:
+  // The segments go into the copy as the conversion writes them.
   void Patch(const MissionMap& map) {
+    const MapSize size{map.width, map.height};
+    StagedFile copy(Name());
+    StartMissionCopy(Name(), size, copy);
+    const std::string block = MissionFile(map, 0).substr(kSegmentsOffset);
+    copy.Write(block);
     Console console(screen_, -1, Rendering::kPlain);
-    PatchMissionFile(console, Name(), MapSize{map.width, map.height},
-                     {map.terrain, map.object, map.vehicle});
+    PatchMissionFile(console, Name(), size, copy);
   }
   std::string Name() const { return (directory_.path() / "M.DAT").string(); }
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,57 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(name.begin(), name.end(), ' ', '_');
       return name;
     });
+
+// A table far larger than the memory the program may use: both programs read
+// it whole, so reading it runs out of memory whatever else they hold.
+struct MemoryCase {
+  std::string name;
+  std::string program;
+  std::vector<std::string> arguments;
+};
+
+void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
+
+class OutOfMemory : public ::testing::TestWithParam<MemoryCase> {
+ protected:
+  ScratchDirectory directory_;
+};
+
+TEST_P(OutOfMemory, StopsWithItsMessageAndChangesNoFile) {
+  if (PROGRAMS_UNDER_SANITIZERS) {
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+  }
+  constexpr long kMemoryLimit = 128L << 20;
+  constexpr std::uintmax_t kTableSize = 1ULL << 30;
+  WriteInputs(directory_);
+  // In a directory of its own, so that the snapshot does not read it; a
+  // file with a hole takes no room on the disk.
+  const fs::path table = directory_.path() / "big" / "TRANSLAT.TBL";
+  fs::create_directory(table.parent_path());
+  directory_.Write("big/TRANSLAT.TBL", "");
+  fs::resize_file(table, kTableSize);
+  const auto before = directory_.Snapshot();
+  const ProgramRun run =
+      RunIn(directory_, GetParam().program, GetParam().arguments, "",
+            kNoFileSizeLimit, RunAs::kTestUser, kMemoryLimit);
+  EXPECT_EQ(ErrorRows(run.screen),
+            std::vector<std::string>{"*** ERROR: Not enough memory."})
+      << run.screen;
+  EXPECT_EQ(run.status, ENOMEM);
+  EXPECT_TRUE(directory_.Snapshot() == before) << "every file stays as it was";
+  EXPECT_EQ(std::distance(fs::directory_iterator(table.parent_path()),
+                          fs::directory_iterator()),
+            1)
+      << "no temporary file beside the table";
+  EXPECT_EQ(fs::file_size(table), kTableSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HugeTable, OutOfMemory,
+    ::testing::Values(
+        MemoryCase{"export", kExport, {"MISS037.DAT", "big/TRANSLAT.TBL"}},
+        MemoryCase{"import", kImport, {"37", "big/TRANSLAT.TBL"}}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mapper::testing

@@ -263,9 +263,13 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    After::kUnchanged,
                    true},
+        // The table holds every value, so the export adds no date stamp.
         SafetyCase{"export names of 255 bytes",
                    kExport,
-                   Nothing,
+                   [](auto& d) {
+                     fs::rename(d.path() / "TRANSLAT.TBL",
+                                d.path() / kLongTable);
+                   },
                    {"MISS037.DAT", kLongTable, kLongBase},
                    {},
                    "",

@@ -44,6 +44,12 @@ bool BecomeNobody() {
          setuid(kNobody) == 0;
 }
 
+bool SetLimit(int resource, long value) {
+  const auto limit = static_cast<rlim_t>(value);
+  const rlimit limits{limit, limit};
+  return setrlimit(resource, &limits) == 0;
+}
+
 // In the child: says why the program could not be started.
 [[noreturn]] void FailInChild(std::string_view reason) {
   const ssize_t ignored = write(STDOUT_FILENO, reason.data(), reason.size());
@@ -121,10 +127,11 @@ ProgramRun Spawn(const ScratchDirectory* directory,
     if (keep_errors) dup2(errors[1], STDERR_FILENO);
     dup2(keys[0], STDIN_FILENO);
     if (!where.empty() && chdir(where.c_str()) != 0) _exit(127);
-    if (options.file_size_limit != kNoFileSizeLimit) {
-      const auto limit = static_cast<rlim_t>(options.file_size_limit);
-      const rlimit limits{limit, limit};
-      if (setrlimit(RLIMIT_FSIZE, &limits) != 0) _exit(127);
+    if ((options.file_size_limit != kNoFileSizeLimit &&
+         !SetLimit(RLIMIT_FSIZE, options.file_size_limit)) ||
+        (options.memory_limit != kNoMemoryLimit &&
+         !SetLimit(RLIMIT_AS, options.memory_limit))) {
+      _exit(127);
     }
     if (drop_root) {
       // Opened before the user changes, as that user may not reach the build
@@ -183,11 +190,13 @@ std::vector<std::string> FirstRows(const std::string& screen,
 
 ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
                  const std::vector<std::string>& arguments,
-                 const std::string& input, long file_size_limit, RunAs run_as) {
+                 const std::string& input, long file_size_limit, RunAs run_as,
+                 long memory_limit) {
   RunOptions options;
   options.input = input;
   options.file_size_limit = file_size_limit;
   options.run_as = run_as;
+  options.memory_limit = memory_limit;
   ProgramRun run = RunWith(directory, program, arguments, options);
   // Standard error passes to the test's, as it always did here.
   std::fputs(run.errors.c_str(), stderr);

@@ -26,6 +26,9 @@ std::vector<std::string> FirstRows(const std::string& screen,
 // No limit on the size of the files a program writes.
 inline constexpr long kNoFileSizeLimit = -1;
 
+// No limit on the address space of a program.
+inline constexpr long kNoMemoryLimit = -1;
+
 // Who a program runs as. Root ignores permission bits, so a test of them
 // runs the program as the unprivileged user "nobody" when the test runs as
 // root; the directory and its files then pass to that user.
@@ -34,18 +37,20 @@ enum class RunAs { kTestUser, kUnprivilegedWhenRoot };
 // Runs a program in the directory, through the launcher the build may set
 // (PROGRAM_LAUNCHER), with standard output to a pipe (so the console renders
 // plain), the given bytes as standard input and, if given, a limit on the
-// size of each file it writes.
+// size of each file it writes and one on its address space.
 ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
                  const std::vector<std::string>& arguments,
                  const std::string& input = "",
                  long file_size_limit = kNoFileSizeLimit,
-                 RunAs run_as = RunAs::kTestUser);
+                 RunAs run_as = RunAs::kTestUser,
+                 long memory_limit = kNoMemoryLimit);
 
 // How RunWith starts a program and where its standard output goes.
 struct RunOptions {
   std::string input;  // standard input
   long file_size_limit = kNoFileSizeLimit;
   RunAs run_as = RunAs::kTestUser;
+  long memory_limit = kNoMemoryLimit;  // on the address space
   // A command the program runs under, such as strace with its options.
   std::vector<std::string> wrapper;
   // Standard output to this file instead of the pipe, such as /dev/full.
