@@ -33,6 +33,10 @@ class SystemFile {
   // shown_name.
   static SystemFile CreateBeside(const std::string& target,
                                  const std::string& shown_name);
+  // A new file for reading and writing in the system's temporary directory,
+  // without a name there, so that it never outlives the process; failures
+  // show shown_name.
+  static SystemFile CreateTemporary(const std::string& shown_name);
   ~SystemFile();
   SystemFile(const SystemFile&) = delete;
   SystemFile& operator=(const SystemFile&) = delete;
@@ -70,6 +74,9 @@ class SystemFile {
   std::string shown_name_;
   std::string path_;
 };
+
+// Whether a new file can be made in the directory of the named file.
+bool DirectoryTakesNewFiles(const std::string& name);
 
 // The file that writing `name` replaces: where a symbolic link points.
 std::string ReplacementTarget(const std::string& name);

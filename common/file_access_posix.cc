@@ -125,6 +125,30 @@ SystemFile SystemFile::CreateBeside(const std::string& target,
   return SystemFile(descriptor, shown_name, path);
 }
 
+SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
+  const char* variable = std::getenv("TMPDIR");
+  const std::string directory = variable && *variable ? variable : "/tmp";
+  // A file without a name, where the file system makes one; else one whose
+  // name goes at once. Either way nothing is left behind.
+  int descriptor = Retrying([&] {
+    return open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  });
+  if (descriptor >= 0) return SystemFile(descriptor, shown_name, "");
+  if (errno != EOPNOTSUPP && errno != EISDIR) ThrowErrno("create", shown_name);
+  std::string path;
+  descriptor = Retrying([&] {
+    path = directory + "/mapper-XXXXXX";
+    return mkostemp(path.data(), O_CLOEXEC);
+  });
+  if (descriptor < 0) ThrowErrno("create", shown_name);
+  if (RetryingQuietly([&] { return unlink(path.c_str()); }) != 0) {
+    const int error = errno;
+    close(descriptor);
+    throw FileFailure{"create", path, error};
+  }
+  return SystemFile(descriptor, shown_name, "");
+}
+
 SystemFile::~SystemFile() {
   if (handle_ != kClosed) close(Descriptor(handle_));
 }
@@ -233,7 +257,20 @@ void SystemFile::CompleteReplacementOf(const std::string& target) {
 
 void SystemFile::Discard() noexcept {
   if (handle_ != kClosed) close(Descriptor(std::exchange(handle_, kClosed)));
-  RetryingQuietly([&] { return unlink(path_.c_str()); });
+  if (!path_.empty()) RetryingQuietly([&] { return unlink(path_.c_str()); });
+}
+
+bool DirectoryTakesNewFiles(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string directory =
+      slash == std::string::npos ? "." : name.substr(0, slash + 1);
+  if (Retrying([&] {
+        return faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS);
+      }) == 0) {
+    return true;
+  }
+  if (errno == EACCES || errno == EPERM || errno == EROFS) return false;
+  ThrowErrno("check", directory);
 }
 
 std::string ReplacementTarget(const std::string& name) {

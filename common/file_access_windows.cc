@@ -106,6 +106,29 @@ SystemFile SystemFile::CreateBeside(const std::string& target,
   }
 }
 
+SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
+  ThrowIfInterrupted();
+  wchar_t directory[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, directory);
+  if (length == 0 || length > MAX_PATH) ThrowLastError("create", shown_name);
+  const std::wstring stem = std::wstring(directory, length) + L"mapper-" +
+                            std::to_wstring(GetCurrentProcessId()) + L".";
+  for (unsigned tries = 1;; ++tries) {
+    // Gone once closed, however the process ends.
+    const HANDLE file = CreateFileW(
+        (stem + std::to_wstring(tries)).c_str(), GENERIC_READ | GENERIC_WRITE,
+        kShareAll, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const int error = LastError();
+    if (file != INVALID_HANDLE_VALUE) {
+      return SystemFile(reinterpret_cast<std::intptr_t>(file), shown_name, "");
+    }
+    if (error != ERROR_FILE_EXISTS || tries == kMostNameTries) {
+      throw FileFailure{"create", shown_name, error};
+    }
+  }
+}
+
 SystemFile::~SystemFile() {
   if (handle_ != kClosed) CloseHandle(Handle(handle_));
 }
@@ -230,7 +253,22 @@ void SystemFile::CompleteReplacementOf(const std::string& target) {
 
 void SystemFile::Discard() noexcept {
   if (handle_ != kClosed) CloseHandle(Handle(std::exchange(handle_, kClosed)));
-  DeleteFileW(Utf16(path_).c_str());
+  if (!path_.empty()) DeleteFileW(Utf16(path_).c_str());
+}
+
+bool DirectoryTakesNewFiles(const std::string& name) {
+  const std::string probe =
+      SiblingName(name, "/\\", "probe" + std::to_string(GetCurrentProcessId()));
+  ThrowIfInterrupted();
+  const HANDLE file =
+      CreateFileW(Utf16(probe).c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                  CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return true;
+  }
+  if (GetLastError() == ERROR_ACCESS_DENIED) return false;
+  ThrowLastError("check", name);
 }
 
 // A link is replaced itself: links are rare on Windows and need rights to make.

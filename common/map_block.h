@@ -79,8 +79,8 @@ class SegmentCursor {
   void ReadPiece();
 
   MissionReader* mission_;
-  std::uint64_t offset_;   // of the next piece in the file
-  std::size_t unread_;     // hexagons after the piece in hand
+  std::uint64_t offset_;  // of the next piece in the file
+  std::size_t unread_;    // hexagons after the piece in hand
   std::vector<char> piece_;
   const char* next_ = nullptr;
   const char* end_ = nullptr;

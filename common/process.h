@@ -19,6 +19,16 @@ bool InterruptionArrived();
 // Throws Interrupted once an interruption has arrived.
 void ThrowIfInterrupted();
 
+// While one exists, an interruption waits: for a write that must not stop
+// half done.
+class InterruptionsDeferred {
+ public:
+  InterruptionsDeferred();
+  ~InterruptionsDeferred();
+  InterruptionsDeferred(const InterruptionsDeferred&) = delete;
+  InterruptionsDeferred& operator=(const InterruptionsDeferred&) = delete;
+};
+
 // Ends the process as the interruption would have ended it.
 [[noreturn]] void EndByInterruption(const Interrupted& interruption);
 

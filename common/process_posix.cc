@@ -10,6 +10,7 @@ namespace {
 
 volatile std::sig_atomic_t interruption = 0;
 mode_t new_file_mode = 0644;
+int deferrals = 0;
 
 constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
 
@@ -41,8 +42,11 @@ void PrepareProcess() {
 bool InterruptionArrived() { return interruption != 0; }
 
 void ThrowIfInterrupted() {
-  if (interruption != 0) throw Interrupted{interruption};
+  if (interruption != 0 && deferrals == 0) throw Interrupted{interruption};
 }
+
+InterruptionsDeferred::InterruptionsDeferred() { ++deferrals; }
+InterruptionsDeferred::~InterruptionsDeferred() { --deferrals; }
 
 void EndByInterruption(const Interrupted& interrupted) {
   std::signal(interrupted.signal, SIG_DFL);

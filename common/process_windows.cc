@@ -12,6 +12,7 @@ namespace {
 // Windows has no SIGHUP; a closed console ends the run as SIGTERM would.
 std::atomic<int> interruption{0};
 std::atomic<bool> cleaned_up{false};
+int deferrals = 0;
 
 // Runs on a thread of its own. Windows ends the process as soon as the
 // handler returns from a closing console, so then it waits for the run to
@@ -35,8 +36,12 @@ void PrepareProcess() { SetConsoleCtrlHandler(NoteInterruption, TRUE); }
 bool InterruptionArrived() { return interruption != 0; }
 
 void ThrowIfInterrupted() {
-  if (const int signal_number = interruption) throw Interrupted{signal_number};
+  const int signal_number = interruption;
+  if (signal_number != 0 && deferrals == 0) throw Interrupted{signal_number};
 }
+
+InterruptionsDeferred::InterruptionsDeferred() { ++deferrals; }
+InterruptionsDeferred::~InterruptionsDeferred() { --deferrals; }
 
 void EndByInterruption(const Interrupted&) {
   cleaned_up = true;

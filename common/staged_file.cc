@@ -1,5 +1,10 @@
 #include "common/staged_file.h"
 
+#include <algorithm>
+
+#include "common/process.h"
+#include "common/stop.h"
+
 namespace mapper {
 namespace {
 
@@ -7,10 +12,12 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 }  // namespace
 
-StagedFile::StagedFile(const std::string& target)
-    : name_(target),
+StagedFile::StagedFile(const std::string& target, Place place)
+    : place_(place),
+      name_(target),
       target_(ReplacementTarget(target)),
-      file_(SystemFile::CreateBeside(target_, name_)) {
+      file_(place == Place::kBeside ? SystemFile::CreateBeside(target_, name_)
+                                    : SystemFile::CreateTemporary(name_)) {
   buffer_.reserve(kBufferSize);
 }
 
@@ -47,6 +54,23 @@ std::string StagedFile::ReplaceKeepingOld() {
   std::string kept = MoveFileOverKeepingOld(file_.path(), target_, name_);
   replaced_ = true;
   return kept;
+}
+
+void StagedFile::WriteInto(std::uint64_t offset, std::uint64_t size) {
+  FlushBuffer();
+  SystemFile target(target_, SystemFile::Access::kReadWrite);
+  const InterruptionsDeferred whole_block;
+  std::string piece(kBufferSize, '\0');
+  for (std::uint64_t done = 0; done < size;) {
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(size - done, kBufferSize));
+    const std::size_t got = file_.ReadAt(offset + done, piece.data(), wanted);
+    if (got < wanted) throw FileFailure{"read", name_, 0};
+    target.WriteAt(offset + done, std::string_view(piece.data(), got));
+    done += got;
+  }
+  target.Flush();
+  target.Close();
 }
 
 }  // namespace mapper

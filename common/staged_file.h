@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,11 @@ namespace mapper {
 // Failures are thrown as FileFailure.
 class StagedFile final : public ByteSink {
  public:
-  explicit StagedFile(const std::string& target);
+  // Where the bytes wait: beside the target, to replace it, or in the
+  // system's temporary directory, to be written into the target itself.
+  enum class Place { kBeside, kElsewhere };
+
+  explicit StagedFile(const std::string& target, Place place = Place::kBeside);
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
@@ -34,11 +39,17 @@ class StagedFile final : public ByteSink {
   // The same, keeping the target's old version aside for PutBack (empty
   // when there was none).
   std::string ReplaceKeepingOld();
+  // For a file staged elsewhere: writes `size` of its bytes from `offset` on
+  // into the target at the same place, and through to the disk. An
+  // interruption waits until they are all written.
+  void WriteInto(std::uint64_t offset, std::uint64_t size);
+  Place place() const { return place_; }
   const std::string& target() const { return target_; }
 
  private:
   void FlushBuffer();
 
+  Place place_;
   std::string name_;  // as the user gave it, for messages
   std::string target_;
   SystemFile file_;

@@ -39,8 +39,8 @@ class BlockLineSplitter {
 
  private:
   LineReceiver& receiver_;
-  bool line_open_ = false;   // characters have come since the last line end
-  bool after_cr_ = false;    // the text so far ends in CR: a first LF is its
+  bool line_open_ = false;  // characters have come since the last line end
+  bool after_cr_ = false;   // the text so far ends in CR: a first LF is its
 };
 
 }  // namespace mapper

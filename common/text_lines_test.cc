@@ -27,7 +27,10 @@ const std::vector<SplitCase> kTexts = {
     {"\r\n\r\n", {"", ""}},
     {"a\r\r\nb", {"a", "", "b"}},
     {"ab\r\rcd\n\nef\r", {"ab", "", "cd", "", "ef"}},
-    {std::string("a\x1A") + "b\r\nc", {"a\x1A" "b", "c"}}};
+    {std::string("a\x1A") + "b\r\nc",
+     {"a\x1A"
+      "b",
+      "c"}}};
 
 class SplitTextLinesTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -37,7 +40,8 @@ TEST_P(SplitTextLinesTest, EndsLinesAtCrCrLfAndLoneLf) {
             GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SplitTextLinesTest, ::testing::ValuesIn(kTexts));
+INSTANTIATE_TEST_SUITE_P(Texts, SplitTextLinesTest,
+                         ::testing::ValuesIn(kTexts));
 
 TEST(SplitTextLines, KeepsLongLinesWhole) {
   const std::string line(1000, 'x');

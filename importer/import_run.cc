@@ -23,7 +23,7 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
     CheckAsciiMap(console, map_name, state.size);
   }
   // The segments are converted straight into the copy of the mission file.
-  StagedFile copy(state.names.mission);
+  StagedFile copy(state.names.mission, MissionCopyPlace(state.names.mission));
   StartMissionCopy(state.names.mission, state.size, copy);
   for (std::size_t segment = 0; segment < kSegmentKinds.size(); ++segment) {
     ConvertSegment(console, state.tables[segment], state.names.maps[segment],

@@ -127,8 +127,8 @@ void ConvertSegment(Console& console, const TableValues& table,
                     const std::string& table_name, ByteSink& sink) {
   std::size_t converted = 0;
   std::string words;
-  const std::size_t held = StreamHexagons(
-      map_name, size, [&](std::string_view hexagons) {
+  const std::size_t held =
+      StreamHexagons(map_name, size, [&](std::string_view hexagons) {
         words.clear();
         for (const char character : hexagons) {
           const auto code = static_cast<unsigned char>(character);

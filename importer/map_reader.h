@@ -16,8 +16,7 @@ namespace mapper::importer {
 // status 1. Map files are read a block at a time, never held whole.
 
 // Checks that the map file is there and yields the hexagons the map needs.
-void CheckAsciiMap(Console& console, const std::string& map_name,
-                   MapSize size);
+void CheckAsciiMap(Console& console, const std::string& map_name, MapSize size);
 
 // Reads the map file again and writes the value of every hexagon's character
 // to the sink, as a 16-bit little-endian word. The first character without

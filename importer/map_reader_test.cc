@@ -102,8 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LineEndAfterTheLastRow", "@AB\r\nBA@\r\n", {3, 2}, "@ABBA@"},
         ReadCase{"LoneLf", "@AB\nBA@", {3, 2}, "@ABBA@"},
         ReadCase{"LoneCr", "@AB\rBA@", {3, 2}, "@ABBA@"},
-        ReadCase{
-            "ShortLinesFilledWithBlanks", "@\r\n\r\n" "BA", {3, 3}, "@     BA "},
+        ReadCase{"ShortLinesFilledWithBlanks",
+                 "@\r\n\r\n"
+                 "BA",
+                 {3, 3},
+                 "@     BA "},
         ReadCase{
             "LongLineMovesTheLaterHexagons", "@ABB\r\nA@", {3, 2}, "@ABBA@"},
         ReadCase{"SurplusRowsDropped",
@@ -148,9 +151,9 @@ TEST_F(MapFileTest, FileWithTooFewHexagonsStopsTheRun) {
   for (const auto& c : cases) {
     const std::string message =
         "*** ERROR: Map file " + Name() + " holds only " + c.held +
-        " hexagons; the map needs " + std::to_string(c.size.Hexagons()) +
-        " (" + std::to_string(c.size.width) + " x " +
-        std::to_string(c.size.height) + " hexagons).\n";
+        " hexagons; the map needs " + std::to_string(c.size.Hexagons()) + " (" +
+        std::to_string(c.size.width) + " x " + std::to_string(c.size.height) +
+        " hexagons).\n";
     directory_.Write("37.TER", c.file);
     screen_.str("");
     EXPECT_EQ(StatusOfStop([&](Console& console) {

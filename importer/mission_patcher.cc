@@ -36,6 +36,15 @@ MapSize ReadMapSize(Console& console, const std::string& mission_name) {
   return size;
 }
 
+StagedFile::Place MissionCopyPlace(const std::string& mission_name) {
+  const std::string target = ReplacementTarget(mission_name);
+  const bool keeps_identity =
+      SystemFile(target, SystemFile::Access::kRead).LinkCount() == 1 &&
+      DirectoryTakesNewFiles(target);
+  return keeps_identity ? StagedFile::Place::kBeside
+                        : StagedFile::Place::kElsewhere;
+}
+
 void StartMissionCopy(const std::string& mission_name, MapSize size,
                       StagedFile& copy) {
   SystemFile original(mission_name, SystemFile::Access::kRead);
@@ -55,6 +64,11 @@ void PatchMissionFile(Console& console, const std::string& mission_name,
                                           "Vehicle segment"};
   for (std::string_view label : kLabels) {
     ShowSegmentDone(console, label, size.Hexagons());
+  }
+  if (copy.place() == StagedFile::Place::kElsewhere) {
+    copy.WriteInto(kMapBlockOffset,
+                   kSegmentsOffset - kMapBlockOffset + 6 * size.Hexagons());
+    return;
   }
   SystemFile original(mission_name, SystemFile::Access::kRead);
   char buffer[kCopyChunk];

@@ -16,14 +16,19 @@ MapSize ReadMapSize(Console& console, const std::string& mission_name);
 // The mission file is replaced by a copy that differs only in the map
 // block. Until the copy is complete the original stays as it was.
 
+// Where the copy is made: elsewhere where replacing the mission file would
+// change its identity, as it has other names or its directory takes no new
+// file; then the new block is written into the file itself, once complete.
+StagedFile::Place MissionCopyPlace(const std::string& mission_name);
+
 // Starts the copy with every byte before the segments, and the size words;
 // the three segments' values go into it next, in their order.
 void StartMissionCopy(const std::string& mission_name, MapSize size,
                       StagedFile& copy);
 
 // Completes the copy once it holds the segments, with one progress row per
-// segment, and replaces the mission file by it. A file that ended inside the
-// block ends right after it.
+// segment, and replaces the mission file by it or writes its block into it.
+// A file that ended inside the block ends right after it.
 void PatchMissionFile(Console& console, const std::string& mission_name,
                       MapSize size, StagedFile& copy);
 

@@ -75,8 +75,8 @@ TEST_F(LoadTableSectionTest, SelectsEveryLineThatBeginsWithTheHeader) {
 TEST_F(LoadTableSectionTest, OnlyTheStartOfASectionEndsIt) {
   const TableValues table =
       Load(kObject, "! START OF OBJECT\r\n" + EntryLine('A', 1) +
-                      "! a remark\r\n! START OF\r\n" + EntryLine('B', 2) +
-                      "! START OF \r\n" + EntryLine('C', 3));
+                        "! a remark\r\n! START OF\r\n" + EntryLine('B', 2) +
+                        "! START OF \r\n" + EntryLine('C', 3));
   EXPECT_EQ(table['A'], 1);
   EXPECT_EQ(table['B'], 2) << "\"! START OF\" lacks its closing blank";
   EXPECT_EQ(table['C'], kUnassignedCode);
@@ -88,7 +88,7 @@ TEST_F(LoadTableSectionTest, ReadsTheCharacterAndValueColumnsOnly) {
       "! START OF TERRAIN\n"
       " 066       12 A code column that disagrees\n"
       " 067       99 \n"  // no character column: ignored
-      " 067     1O  \n"    // and its value is not read
+      " 067     1O  \n"   // and its value is not read
       " 032       -1   the blank\n"
       "                \n"  // blanks only: an empty line, not a blank's entry
       " 068   -32768 D\n"
@@ -116,7 +116,8 @@ TEST_F(LoadTableSectionTest, SkipsAByteOrderMarkBeforeTheFirstSectionLine) {
 TEST_F(LoadTableSectionTest, RefusesNoValueInTheSectionItReads) {
   const std::string contents =
       HandEntryLine('T', "  1O  ") +
-      TableSection("TERRAIN", EntryLine('A', 1) + HandEntryLine('B', "12 3  ")) +
+      TableSection("TERRAIN",
+                   EntryLine('A', 1) + HandEntryLine('B', "12 3  ")) +
       TableSection("OBJECT", HandEntryLine('A', "12    "));
   EXPECT_EQ(Load(kObject, contents)['A'], 12);
   EXPECT_EQ(screen_.str(), "");
@@ -126,10 +127,10 @@ TEST_F(LoadTableSectionTest, RefusesNoValueInTheSectionItReads) {
   } catch (const RunStopped& stop) {
     EXPECT_EQ(stop.status, 1);
   }
-  EXPECT_EQ(screen_.str(), "*** ERROR: " +
-                               (directory_.path() / "T.TBL").string() +
-                               " line 6 (TERRAIN section): \"12 3  \" is not "
-                               "a value.\n");
+  EXPECT_EQ(screen_.str(),
+            "*** ERROR: " + (directory_.path() / "T.TBL").string() +
+                " line 6 (TERRAIN section): \"12 3  \" is not "
+                "a value.\n");
 }
 
 TEST_F(LoadTableSectionTest, ReadsOnlyTheFirstOfTwoEqualSections) {

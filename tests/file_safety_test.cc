@@ -410,5 +410,44 @@ TEST(Identity, ARootRunKeepsTheOwnerAndGroupOfAUsersFiles) {
   }
 }
 
+std::string CleanlyImportedMission() {
+  ScratchDirectory clean;
+  WriteInputs(clean);
+  EXPECT_EQ(RunIn(clean, kImport, {}).status, 0);
+  return clean.Read("MISS037.DAT");
+}
+
+ino_t FileNumber(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0);
+  return status.st_ino;
+}
+
+TEST(Identity, AMissionWithAnotherNameIsWrittenInPlace) {
+  ScratchDirectory directory;
+  WriteInputs(directory);
+  fs::create_hard_link(directory.path() / "MISS037.DAT",
+                       directory.path() / "SAVED.DAT");
+  const ino_t before = FileNumber(directory.path() / "MISS037.DAT");
+  EXPECT_EQ(RunIn(directory, kImport, {}).status, 0);
+  EXPECT_EQ(directory.Read("MISS037.DAT"), CleanlyImportedMission());
+  EXPECT_EQ(directory.Read("SAVED.DAT"), directory.Read("MISS037.DAT"));
+  EXPECT_EQ(FileNumber(directory.path() / "MISS037.DAT"), before);
+  EXPECT_EQ(directory.Snapshot().size(), 6u) << "no temporary file is left";
+}
+
+// Root may make files anywhere, so the run is another user's where the test
+// runs as root.
+TEST(Identity, AMissionInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
+  ScratchDirectory directory;
+  WriteInputs(directory);
+  fs::permissions(directory.path(), fs::perms(0555));
+  const ProgramRun run = RunIn(directory, kImport, {}, "", kNoFileSizeLimit,
+                               RunAs::kUnprivilegedWhenRoot);
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(directory.Read("MISS037.DAT"), CleanlyImportedMission());
+  EXPECT_EQ(directory.Snapshot().size(), 5u);
+}
+
 }  // namespace
 }  // namespace mapper::testing

@@ -1,5 +1,7 @@
 #include "tests/sweep_scenarios.h"
 
+#include <filesystem>
+
 #include "tests/fixtures.h"
 
 namespace mapper::testing {
@@ -45,6 +47,17 @@ Files With(Files files, const Files& more) {
 
 }  // namespace
 
+void PrepareInputs(const Scenario& scenario,
+                   const ScratchDirectory& directory) {
+  for (const auto& [name, bytes] : scenario.inputs) {
+    if (name != scenario.mission_link) directory.Write(name, bytes);
+  }
+  if (!scenario.mission_link.empty()) {
+    std::filesystem::create_hard_link(directory.path() / "MISS037.DAT",
+                                      directory.path() / scenario.mission_link);
+  }
+}
+
 std::vector<Scenario> SweepScenarios(const std::string& mapexport,
                                      const std::string& mapimport) {
   const Files mission = {{"MISS037.DAT", MissionFile(SweepMap())}};
@@ -64,6 +77,11 @@ std::vector<Scenario> SweepScenarios(const std::string& mapexport,
        With(With(mission, complete_table), MapsOfTheMission()), false},
       {"import-edited-maps", mapimport,
        With(With(mission, complete_table), edited_maps), false},
+      {"import-into-a-linked-mission", mapimport,
+       With(With(With(mission, {{"SAVED.DAT", mission.at("MISS037.DAT")}}),
+                 complete_table),
+            edited_maps),
+       false, "SAVED.DAT"},
   };
 }
 

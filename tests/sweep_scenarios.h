@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch_directory.h"
+
 namespace mapper::testing {
 
 // Every file of a directory by name, with its bytes.
@@ -21,10 +23,16 @@ struct Scenario {
   Files inputs;         // the directory before the run
   // The exporter's maps and table: old together or new together.
   bool replaces_a_set;
+  // An input that is another name of the mission file, not a copy of it.
+  std::string mission_link = "";
 };
 
+// Writes the scenario's inputs into the directory.
+void PrepareInputs(const Scenario& scenario, const ScratchDirectory& directory);
+
 // Export without a table, export over a hand-edited table and old maps,
-// import of unchanged maps, import of edited maps.
+// import of unchanged maps, import of edited maps, and of edited maps into a
+// mission file with another name, which is written in place.
 std::vector<Scenario> SweepScenarios(const std::string& mapexport,
                                      const std::string& mapimport);
 

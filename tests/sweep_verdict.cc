@@ -215,7 +215,7 @@ Verdict JudgeFailedCall(const Expectation& expectation, const TracedCall& call,
                          ErrorName(error) + ")");
   }
   const auto fresh = TargetsIn(expectation, faulty.after, State::kNew);
-  if (!fresh.empty() && !removal_reported) {
+  if (!fresh.empty() && !removal_reported && !expectation.writes_in_place) {
     violations.push_back(Join(fresh) + " replaced although the run stopped");
   }
   return verdict;

@@ -16,6 +16,9 @@ struct Expectation {
   Files before;
   Files clean;
   bool replaces_a_set;
+  // The mission file is written into: a stop after its block is written
+  // leaves it new.
+  bool writes_in_place = false;
 };
 
 // A run with a fault at one call, and what it left.

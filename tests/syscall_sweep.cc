@@ -72,14 +72,24 @@ Files FilesIn(const ScratchDirectory& directory) {
 }
 
 // strace writes its trace to a file, so the program's standard error stays
-// its own.
-std::vector<std::string> Strace(const std::string& trace_file,
+// its own. The program's temporary directory is its scratch directory, so
+// that a copy made there is swept too.
+std::vector<std::string> Strace(const ScratchDirectory& directory,
+                                const std::string& trace_file,
                                 const std::string& calls,
                                 const std::vector<std::string>& more,
                                 const std::string& program) {
-  std::vector<std::string> command = {"strace",      "-o",  trace_file,
-                                      "-y",          "-qq", "-e",
-                                      "signal=none", "-e",  "trace=" + calls};
+  std::vector<std::string> command = {"strace",
+                                      "-o",
+                                      trace_file,
+                                      "-y",
+                                      "-qq",
+                                      "-e",
+                                      "signal=none",
+                                      "-e",
+                                      "trace=" + calls,
+                                      "-E",
+                                      "TMPDIR=" + directory.path().string()};
   command.insert(command.end(), more.begin(), more.end());
   command.push_back(program);
   return command;
@@ -91,12 +101,11 @@ std::string TracePath(const ScratchDirectory& work, const std::string& name) {
 
 Swept SweepClean(const Scenario& scenario, const ScratchDirectory& work) {
   ScratchDirectory directory;
-  for (const auto& [name, bytes] : scenario.inputs)
-    directory.Write(name, bytes);
+  PrepareInputs(scenario, directory);
   const std::string trace = "clean-" + scenario.name;
-  const ProgramRun run = RunCommandIn(
-      directory,
-      Strace(TracePath(work, trace), FileCallNames(), {}, scenario.program));
+  const ProgramRun run =
+      RunCommandIn(directory, Strace(directory, TracePath(work, trace),
+                                     FileCallNames(), {}, scenario.program));
   if (run.status != 0 || !ErrorRows(run.screen).empty()) {
     throw std::runtime_error("the run of " + scenario.name +
                              " without a fault did not complete (status " +
@@ -104,7 +113,8 @@ Swept SweepClean(const Scenario& scenario, const ScratchDirectory& work) {
                              run.errors);
   }
   Swept swept{&scenario,
-              {scenario.inputs, FilesIn(directory), scenario.replaces_a_set},
+              {scenario.inputs, FilesIn(directory), scenario.replaces_a_set,
+               !scenario.mission_link.empty()},
               {},
               0};
   const std::string canonical =
@@ -129,8 +139,7 @@ Outcome RunCase(const Case& sweep_case, const ScratchDirectory& work,
                 std::size_t number) {
   const Scenario& scenario = *sweep_case.swept->scenario;
   ScratchDirectory directory;
-  for (const auto& [name, bytes] : scenario.inputs)
-    directory.Write(name, bytes);
+  PrepareInputs(scenario, directory);
   const TracedCall& call = sweep_case.call;
   const std::string fault =
       sweep_case.error == kKill
@@ -139,7 +148,7 @@ Outcome RunCase(const Case& sweep_case, const ScratchDirectory& work,
   const std::string trace = "case-" + std::to_string(number);
   Outcome outcome;
   outcome.faulty.run = RunCommandIn(
-      directory, Strace(TracePath(work, trace), call.name,
+      directory, Strace(directory, TracePath(work, trace), call.name,
                         {"-e", "inject=" + call.name + ":" + fault +
                                    ":when=" + std::to_string(call.ordinal)},
                         scenario.program));
