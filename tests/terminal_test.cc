@@ -102,7 +102,8 @@ std::vector<std::vector<Style>> CellStyles(const std::string& capture) {
 
 // A tmux server of its own with one 80 x 25 session running a program. The
 // shell around the program records its exit status and then keeps the pane,
-// so that the screen stays readable after the program ends.
+// so that the screen stays readable after the program ends; Ctrl-C there
+// ends only the program.
 class TmuxSession {
  public:
   TmuxSession(const ScratchDirectory& directory, const std::string& program,
@@ -128,7 +129,8 @@ class TmuxSession {
         directory.path().string(),
         "sh",
         "-c",
-        "\"$@\"; tmux set-option -g @status \"$?\"; exec sleep 3600",
+        "trap : INT; \"$@\"; tmux set-option -g @status \"$?\"; exec sleep "
+        "3600",
         "sh",
         program};
     start.insert(start.end(), arguments.begin(), arguments.end());
@@ -272,6 +274,30 @@ INSTANTIATE_TEST_SUITE_P(
                                    WriteExportWithAnUndefinedVehicle,
                                    kWhiteOnBlue, true, 1}),
     [](const auto& info) { return info.param.name; });
+
+// The shell around the program outlives Ctrl-C, so that it can show how
+// the program left the terminal.
+TEST(TerminalInterruption, CtrlCInTheKeyWaitEndsTheRunAndRestoresTheTerminal) {
+  ASSERT_EQ(RunCommand({"tmux", "-V"}).status, 0);
+  ScratchDirectory directory;
+  WriteExportWithAnUndefinedVehicle(directory);
+  ASSERT_FALSE(HasFatalFailure());
+  const TmuxSession session(
+      directory, "sh",
+      {"-c", "trap : INT; \"$0\"; status=$?; stty -a > modes; exit $status",
+       MAPIMPORT_PATH});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(Eventually([&] {
+    return session.Text().find("Conversion halted") != std::string::npos;
+  })) << session.Text();
+  session.SendKey("C-c");
+  ASSERT_TRUE(Eventually([&] { return session.ExitStatus().has_value(); }))
+      << session.Text();
+  EXPECT_EQ(session.ExitStatus(), 128 + 2) << "ended as SIGINT ends a run";
+  const std::string modes = directory.Read("modes");
+  EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
+  EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
+}
 
 }  // namespace
 }  // namespace mapper::testing
