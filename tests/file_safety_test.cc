@@ -130,15 +130,20 @@ RunOptions ReadingAtMost(std::size_t bytes) {
   return options;
 }
 
+// Runs the program under strace with these options. The sanitizers' leak
+// check cannot work under a tracer, so it is off there.
+RunOptions UnderStrace(const std::vector<std::string>& options) {
+  RunOptions run;
+  run.wrapper = {"strace",    "-qq", "-o",
+                 "/dev/null", "-E",  "ASAN_OPTIONS=detect_leaks=0"};
+  run.wrapper.insert(run.wrapper.end(), options.begin(), options.end());
+  return run;
+}
+
 // The signal arrives as the program enters its first call of the kind.
 RunOptions SignalledAt(const std::string& call, const std::string& signal) {
-  RunOptions options;
-  options.wrapper = {
-      "strace", "-qq",
-      "-o",     "/dev/null",
-      "-e",     "trace=" + call,
-      "-e",     "inject=" + call + ":signal=" + signal + ":when=1"};
-  return options;
+  return UnderStrace({"-e", "trace=" + call, "-e",
+                      "inject=" + call + ":signal=" + signal + ":when=1"});
 }
 
 class Safety : public ::testing::TestWithParam<SafetyCase> {
@@ -368,10 +373,8 @@ TEST_P(SecondRun, IsRefusedWhileAnImportWorksOnTheSameFiles) {
   ScratchDirectory clean;
   WriteInputs(directory);
   WriteInputs(clean);
-  RunOptions held;
-  held.wrapper = {
-      "strace", "-qq",          "-o", "/dev/null",
-      "-e",     "trace=rename", "-e", "inject=rename:delay_enter=3000000"};
+  const RunOptions held = UnderStrace(
+      {"-e", "trace=rename", "-e", "inject=rename:delay_enter=3000000"});
   ProgramRun first;
   std::thread import([&] { first = RunWith(directory, kImport, {}, held); });
   while (!HoldsATemporaryFile(directory)) std::this_thread::yield();
