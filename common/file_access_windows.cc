@@ -276,14 +276,23 @@ std::string ReplacementTarget(const std::string& name) { return name; }
 
 namespace {
 
+// ReplaceFileW wants whole paths.
+std::wstring FullPath(const std::string& name) {
+  const std::wstring wide = Utf16(name);
+  std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+  full.resize(GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()),
+                               full.data(), nullptr));
+  return full;
+}
+
 // ReplaceFileW keeps the target's attributes, ACLs and creation time, which
 // a plain move would drop; a target that is not there yet is moved to. The
 // old version goes to `kept` where one is named.
 void MoveOnto(const std::string& from, const std::string& target,
               const std::string& kept, const std::string& shown_name) {
-  const std::wstring wide_target = Utf16(target);
-  const std::wstring wide_from = Utf16(from);
-  const std::wstring wide_kept = Utf16(kept);
+  const std::wstring wide_target = FullPath(target);
+  const std::wstring wide_from = FullPath(from);
+  const std::wstring wide_kept = kept.empty() ? L"" : FullPath(kept);
   const bool moved =
       KindOf(target) == FileKind::kAbsent
           ? MoveFileExW(wide_from.c_str(), wide_target.c_str(),
