@@ -38,7 +38,7 @@ std::string SiblingName(const std::string& target, std::string_view separators,
          std::string(tail);
 }
 
-void CheckFilePresent(Console& console, const std::string& name) {
+void CheckFilePresent(const std::string& name) {
   if (KindOf(name) == FileKind::kRegular) {
     try {
       SystemFile(name, SystemFile::Access::kRead).Close();
@@ -47,8 +47,7 @@ void CheckFilePresent(Console& console, const std::string& name) {
     } catch (const Refusal&) {
     }
   }
-  StopWithError(console,
-                "File " + name + " was not found in current directory.");
+  throw Refusal("File " + name + " was not found in current directory.");
 }
 
 std::string ReadFileContents(const std::string& name) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
 
 namespace mapper {
 
@@ -103,9 +102,9 @@ std::string FileErrorMessage(int error_number);
 std::string SiblingName(const std::string& target, std::string_view separators,
                         std::string_view tail);
 
-// Stops the run, exit status 1, unless the name is a regular file that can be
-// opened for reading.
-void CheckFilePresent(Console& console, const std::string& name);
+// Refuses the name unless it is a regular file that can be opened for
+// reading: "File NAME was not found in current directory."
+void CheckFilePresent(const std::string& name);
 
 // The whole file; a failure is thrown as a FileFailure.
 std::string ReadFileContents(const std::string& name);

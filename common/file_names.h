@@ -1,11 +1,10 @@
 #pragma once
 
-#include <array>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "common/map_block.h"
+#include "common/segment.h"
 
 namespace mapper {
 
@@ -17,11 +16,7 @@ inline constexpr std::string_view kDefaultMapBase = "37";
 struct FileNames {
   std::string mission;
   std::string table;
-  std::array<std::string, 3> maps;  // base name + ".TER", ".OBJ", ".VEH"
-
-  const std::string& Map(SegmentKind kind) const {
-    return maps[static_cast<std::size_t>(kind)];
-  }
+  PerSegment<std::string> maps;  // base name + ".TER", ".OBJ", ".VEH"
 };
 
 // A command-line argument; an empty or absent one takes the fallback.
@@ -33,11 +28,10 @@ inline std::string_view ArgumentOr(std::span<const std::string_view> arguments,
              : fallback;
 }
 
-inline std::array<std::string, 3> MapFileNames(std::string_view base) {
-  std::array<std::string, 3> names;
+inline PerSegment<std::string> MapFileNames(std::string_view base) {
+  PerSegment<std::string> names;
   for (SegmentKind kind : kSegmentKinds) {
-    names[static_cast<std::size_t>(kind)] =
-        std::string(base) + std::string(Extension(kind));
+    names[kind] = std::string(base) + std::string(Traits(kind).extension);
   }
   return names;
 }

@@ -49,7 +49,7 @@ void OutputBatch::CommitAll() {
     try {
       if (!done.kept.empty()) RemoveFile(done.kept);
     } catch (const FileFailure& removal) {
-      if (!failure) failure = removal;
+      if (!failure) failure.emplace(removal);
     }
   }
   if (failure) throw *failure;

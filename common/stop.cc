@@ -12,6 +12,11 @@ namespace {
 
 constexpr int kOutOfMemory = 12;
 
+std::string Reason(int error_number) {
+  return FileErrorMessage(error_number) + " (error " +
+         std::to_string(error_number) + ")";
+}
+
 void ShowError(Console& console, std::string_view message) {
   console.EndOpenRow();
   console.WriteName("*** ERROR: ");
@@ -19,28 +24,14 @@ void ShowError(Console& console, std::string_view message) {
   console.LineEnd();
 }
 
-std::string Reason(int error_number) {
-  return FileErrorMessage(error_number) + " (error " +
-         std::to_string(error_number) + ")";
-}
-
 int RunSteps(Console& console, const std::function<void()>& steps) {
   try {
     steps();
     ThrowIfInterrupted();
     return 0;
-  } catch (const RunStopped& stop) {
-    return stop.status;
-  } catch (const Refusal& refusal) {
-    ShowError(console, refusal.message);
-    return refusal.status;
-  } catch (const FileFailure& failure) {
-    const std::string reason = failure.error_number == 0
-                                   ? std::string("the file ends too early")
-                                   : Reason(failure.error_number);
-    ShowError(console, "Cannot " + failure.operation + " " + failure.name +
-                           ": " + reason + ".");
-    return failure.error_number == 0 ? 1 : failure.error_number;
+  } catch (const Stop& stop) {
+    if (*stop.what() != '\0') ShowError(console, stop.what());
+    return stop.status();
   } catch (const std::bad_alloc&) {
     // What was freed on the way here leaves room for the message.
     ShowError(console, "Not enough memory.");
@@ -50,10 +41,16 @@ int RunSteps(Console& console, const std::function<void()>& steps) {
 
 }  // namespace
 
-void StopWithError(Console& console, std::string_view message) {
-  ShowError(console, message);
-  throw RunStopped{1};
-}
+FileFailure::FileFailure(std::string operation_, std::string name_,
+                         int error_number_)
+    : Stop("Cannot " + operation_ + " " + name_ + ": " +
+               (error_number_ == 0 ? std::string("the file ends too early")
+                                   : Reason(error_number_)) +
+               ".",
+           error_number_ == 0 ? 1 : error_number_),
+      operation(std::move(operation_)),
+      name(std::move(name_)),
+      error_number(error_number_) {}
 
 int RunProgram(std::string_view program, Console& console,
                const std::function<void()>& steps) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -8,36 +9,42 @@
 
 namespace mapper {
 
-// Ends the run once its message is on the screen.
-struct RunStopped {
-  int status;
+// Why a run ends before its end. RunProgram shows the message on a row of its
+// own after "*** ERROR: " and ends the program with the status. An empty
+// message is a stop whose explanation the run has shown itself.
+class Stop : public std::runtime_error {
+ public:
+  Stop(const std::string& message, int status)
+      : std::runtime_error(message), status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
 };
 
-// A file operation that failed; error_number 0 means the file ended early.
-struct FileFailure {
-  std::string operation;
-  std::string name;
-  int error_number;
+// A stop of the programs' own: a bad input, a file that is not there.
+class Refusal : public Stop {
+ public:
+  explicit Refusal(const std::string& message) : Stop(message, 1) {}
 };
 
-// A stop reported where the run's steps are run: "*** ERROR: " and the
-// message on a row of its own.
-struct Refusal {
-  std::string message;
-  int status = 1;
-};
+// A file operation that failed, with the system's error number as the
+// status; error_number 0 means the file ended early, status 1.
+class FileFailure : public Stop {
+ public:
+  FileFailure(std::string operation, std::string name, int error_number);
 
-// Shows "*** ERROR: " and the message on a row of its own; exit status 1.
-[[noreturn]] void StopWithError(Console& console, std::string_view message);
+  const std::string operation;
+  const std::string name;
+  const int error_number;
+};
 
 // Runs the program's steps and gives its exit status: 0 when they all ran,
-// the stop's status otherwise. A file failure is reported here, with the
-// system's error number as the status (1 for a file that ended early), and
-// so is running out of memory (status 12). An
-// interrupted run ends the process as the interruption would have. When the
-// report could not be written to standard output, the program says so on
-// standard error, and that error's number is the status of a run that did
-// not stop on its own.
+// the stop's status otherwise, and 12 when memory ran out. An interrupted
+// run ends the process as the interruption would have. When the report
+// could not be written to standard output, the program says so on standard
+// error, and that error's number is the status of a run that did not stop on
+// its own.
 int RunProgram(std::string_view program, Console& console,
                const std::function<void()>& steps);
 

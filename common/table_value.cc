@@ -63,16 +63,15 @@ std::optional<std::int16_t> ReadTableValue(std::string_view value_text) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(magnitude));
 }
 
-std::int16_t TableValueOrStop(Console& console, std::string_view value_text,
-                              const EntryPlace& place) {
+std::int16_t TableValueOrRefusal(std::string_view value_text,
+                                 const EntryPlace& place) {
   if (const std::optional<std::int16_t> value = ReadTableValue(value_text)) {
     return *value;
   }
-  StopWithError(console, std::string(place.table_name) + " line " +
-                             std::to_string(place.line_number) + " (" +
-                             std::string(Keyword(place.section)) +
-                             " section): \"" + Cp437ToUtf8(value_text) +
-                             "\" is not a value.");
+  throw Refusal(std::string(place.table_name) + " line " +
+                std::to_string(place.line_number) + " (" +
+                std::string(Traits(place.section).keyword) + " section): \"" +
+                Cp437ToUtf8(value_text) + "\" is not a value.");
 }
 
 }  // namespace mapper

@@ -5,8 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/map_block.h"
+#include "common/segment.h"
 
 namespace mapper {
 
@@ -27,10 +26,10 @@ struct EntryPlace {
   SegmentKind section;
 };
 
-// The entry's value. Value columns that hold no value stop the run with a
+// The entry's value. Value columns that hold no value are refused with a
 // message that names the place and shows the columns as they stand: a slip
 // of the hand never reaches the mission file as some other number.
-std::int16_t TableValueOrStop(Console& console, std::string_view value_text,
-                              const EntryPlace& place);
+std::int16_t TableValueOrRefusal(std::string_view value_text,
+                                 const EntryPlace& place);
 
 }  // namespace mapper

@@ -1,5 +1,6 @@
 #include "common/table_value.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -69,40 +70,29 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"     $", kNoValue}, ValueCase{"    +$", kNoValue},
         ValueCase{"  -$  ", kNoValue}));
 
-class TableValueOrStopTest : public ::testing::Test {
- protected:
-  std::ostringstream screen_;
-  Console console_{screen_, -1, Rendering::kPlain};
-};
-
-TEST_F(TableValueOrStopTest, GivesAValueWithoutAWord) {
-  EXPECT_EQ(
-      TableValueOrStop(console_, "  -$10", {"T.TBL", 3, SegmentKind::kTerrain}),
-      -16);
-  EXPECT_EQ(screen_.str(), "");
+TEST(TableValueOrRefusal, GivesAValue) {
+  EXPECT_EQ(TableValueOrRefusal("  -$10", {"T.TBL", 3, SegmentKind::kTerrain}),
+            -16);
 }
 
-TEST_F(TableValueOrStopTest, NamesTheTableLineAndSectionOfNoValue) {
-  console_.Write("Reading Terrain data, ");
-  try {
-    TableValueOrStop(console_, "  1O  ",
-                     {"TRANSLAT.TBL", 57, SegmentKind::kObject});
-    FAIL() << "the run goes on";
-  } catch (const RunStopped& stop) {
-    EXPECT_EQ(stop.status, 1);
-  }
-  EXPECT_EQ(screen_.str(),
-            "Reading Terrain data, \n*** ERROR: TRANSLAT.TBL line 57 (OBJECT "
-            "section): \"  1O  \" is not a value.\n");
+TEST(TableValueOrRefusal, NamesTheTableLineAndSectionOfNoValue) {
+  EXPECT_THAT(
+      [] {
+        TableValueOrRefusal("  1O  ", {"TRANSLAT.TBL", 57, SegmentKind::kObject});
+      },
+      ::testing::ThrowsMessage<Refusal>(
+          "TRANSLAT.TBL line 57 (OBJECT section): \"  1O  \" is not a value."));
 }
 
-TEST_F(TableValueOrStopTest, ShowsTheColumnsAsCodePage437Glyphs) {
-  EXPECT_THROW(TableValueOrStop(console_, "  1\xDB\x1B ",
-                                {"Übersetzung.TBL", 1, SegmentKind::kVehicle}),
-               RunStopped);
-  EXPECT_EQ(screen_.str(),
-            "*** ERROR: Übersetzung.TBL line 1 (VEHICLE section): "
-            "\"  1█← \" is not a value.\n");
+TEST(TableValueOrRefusal, ShowsTheColumnsAsCodePage437Glyphs) {
+  EXPECT_THAT(
+      [] {
+        TableValueOrRefusal("  1\xDB\x1B ",
+                            {"Übersetzung.TBL", 1, SegmentKind::kVehicle});
+      },
+      ::testing::ThrowsMessage<Refusal>(
+          "Übersetzung.TBL line 1 (VEHICLE section): \"  1█← \" is not a "
+          "value."));
 }
 
 }  // namespace

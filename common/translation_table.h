@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/segment.h"
+
 namespace mapper {
 
 // A character that stands for nothing yet.
@@ -26,7 +28,7 @@ struct TranslationTable {
   std::array<std::string, 256> comments;
 };
 
-using SegmentTables = std::array<TranslationTable, 3>;
+using SegmentTables = PerSegment<TranslationTable>;
 
 inline constexpr std::string_view kSectionLinePrefix = "! START OF ";
 

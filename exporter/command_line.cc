@@ -14,7 +14,9 @@ constexpr char kHorizontal = '\xC4';
 
 void WriteNote(Console& console, std::span<const std::string_view> arguments,
                const FileNames& names) {
-  const auto maps = names.maps[0] + ", " + names.maps[1] + ", " + names.maps[2];
+  const auto maps = names.maps[SegmentKind::kTerrain] + ", " +
+                    names.maps[SegmentKind::kObject] + ", " +
+                    names.maps[SegmentKind::kVehicle];
   switch (arguments.size()) {
     case 0:
       console.Write("Note: No filenames were specified. Using defaults:");
@@ -54,16 +56,16 @@ void DrawDiagram(Console& console, const FileNames& names) {
   const std::string margin(NameWidth(names.mission) + 5, ' ');
   const std::string edge(NameWidth(names.table) + 2, kHorizontal);
   console.Write(margin + "\xDA" + edge + "\xBF      ");
-  console.WriteName(names.maps[0]);
+  console.WriteName(names.maps[SegmentKind::kTerrain]);
   console.LineEnd();
   console.WriteName(names.mission);
   console.Write(" \xC4\xC4\xC4\xC4\xB4 ");
   console.WriteName(names.table);
   console.Write(" \xC3\xC4\xC4\xC4>  ");
-  console.WriteName(names.maps[1]);
+  console.WriteName(names.maps[SegmentKind::kObject]);
   console.LineEnd();
   console.Write(margin + "\xC0" + edge + "\xD9      ");
-  console.WriteName(names.maps[2]);
+  console.WriteName(names.maps[SegmentKind::kVehicle]);
   console.LineEnd();
   console.LineEnd();
 }
@@ -78,7 +80,7 @@ FileNames ProcessCommandLine(Console& console,
   names.table = ArgumentOr(arguments, 1, kDefaultTableName);
   names.maps = MapFileNames(ArgumentOr(arguments, 2, kDefaultMapBase));
   WriteNote(console, arguments, names);
-  CheckFilePresent(console, names.mission);
+  CheckFilePresent(names.mission);
   DrawDiagram(console, names);
   console.NormalAttribute();
   return names;

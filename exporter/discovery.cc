@@ -11,7 +11,8 @@
 namespace mapper::exporter {
 namespace {
 
-std::size_t Slot(std::int16_t value) {
+// Where a value stands in a list of all 65536 values.
+std::size_t PlaceOf(std::int16_t value) {
   return static_cast<std::uint16_t>(value);
 }
 
@@ -28,11 +29,11 @@ class TableIndex {
 
   void Rebuild() {
     std::fill(holders_.begin(), holders_.end(), 0);
-    for (std::int16_t value : table_.values) ++holders_[Slot(value)];
+    for (std::int16_t value : table_.values) ++holders_[PlaceOf(value)];
     scanned_ = 0;
   }
 
-  bool Holds(std::int16_t value) const { return holders_[Slot(value)] != 0; }
+  bool Holds(std::int16_t value) const { return holders_[PlaceOf(value)] != 0; }
 
   std::optional<unsigned char> FreeCode() {
     // Codes only ever lose their free state, so the scan never goes back.
@@ -46,8 +47,8 @@ class TableIndex {
 
   void Assign(unsigned char code, std::int16_t value,
               const std::string& comment) {
-    --holders_[Slot(table_.values[code])];
-    ++holders_[Slot(value)];
+    --holders_[PlaceOf(table_.values[code])];
+    ++holders_[PlaceOf(value)];
     table_.values[code] = value;
     table_.comments[code] = comment.substr(0, kCommentLength);
   }
@@ -63,27 +64,24 @@ class TableIndex {
   int scanned_ = 0;
 };
 
-constexpr std::string_view kSegmentWords[] = {"terrain", "object", "vehicle"};
-
 // The two special values mark unassigned and reserved characters, so no
 // table entry can stand for them.
-void RefuseSpecialValue(Console& console, std::size_t segment,
-                        std::size_t hexagon, std::int16_t value) {
+void RefuseSpecialValue(SegmentKind kind, std::size_t hexagon,
+                        std::int16_t value) {
   if (value != kUnassignedCode && value != kReservedCode) return;
-  StopWithError(console, "The " + std::string(kSegmentWords[segment]) +
-                             " value " + std::to_string(value) +
-                             " of hexagon " + std::to_string(hexagon) +
-                             " cannot be given a character in a translation "
-                             "table.");
+  throw Refusal("The " + std::string(Traits(kind).word) + " value " +
+                std::to_string(value) + " of hexagon " +
+                std::to_string(hexagon) +
+                " cannot be given a character in a translation table.");
 }
 
-[[noreturn]] void StopOnFullTable(Console& console, std::size_t segment,
-                                  std::size_t hexagon, std::int16_t value) {
-  StopWithError(console, "The " + std::string(kSegmentWords[segment]) +
-                             " translation table has no free character left "
-                             "for the new value " +
-                             std::to_string(value) + " of hexagon " +
-                             std::to_string(hexagon) + ".");
+[[noreturn]] void RefuseFullTable(SegmentKind kind, std::size_t hexagon,
+                                  std::int16_t value) {
+  throw Refusal("The " + std::string(Traits(kind).word) +
+                " translation table has no free character left for the new "
+                "value " +
+                std::to_string(value) + " of hexagon " +
+                std::to_string(hexagon) + ".");
 }
 
 // Keeps the reserved codes reserved and every entry whose value the vehicle
@@ -106,13 +104,13 @@ void ReplaceFullVehicleTable(Console& console, MissionReader& mission,
   std::vector<bool> used(65536);
   SegmentCursor vehicles = mission.Segment(SegmentKind::kVehicle, size);
   for (std::size_t i = 0; i < size.Hexagons(); ++i) {
-    used[Slot(vehicles.Next())] = true;
+    used[PlaceOf(vehicles.Next())] = true;
   }
   TranslationTable replacement = FreshTable();
   for (std::size_t code = 0; code < 256; ++code) {
     const std::int16_t value = table.values[code];
     if (value != kUnassignedCode && value != kReservedCode &&
-        used[Slot(value)]) {
+        used[PlaceOf(value)]) {
       replacement.values[code] = value;
       replacement.comments[code] = table.comments[code];
     }
@@ -120,16 +118,16 @@ void ReplaceFullVehicleTable(Console& console, MissionReader& mission,
   table = replacement;
 }
 
-void ShowCounts(Console& console, const int (&counts)[3]) {
+void ShowCounts(Console& console, const PerSegment<int>& counts) {
   // Rewritten after every new value: one buffer, no temporaries.
   std::string line;
   line.reserve(96);
   line += "Adding entries to your table: ";
-  line += std::to_string(counts[0]);
+  line += std::to_string(counts[SegmentKind::kTerrain]);
   line += " terrain, ";
-  line += std::to_string(counts[1]);
+  line += std::to_string(counts[SegmentKind::kObject]);
   line += " object and ";
-  line += std::to_string(counts[2]);
+  line += std::to_string(counts[SegmentKind::kVehicle]);
   line += " vehicle type(s).";
   console.MoveToColumn(1);
   console.Write(line);
@@ -140,32 +138,35 @@ void ShowCounts(Console& console, const int (&counts)[3]) {
 void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
                       SegmentTables& tables, const StampSource& stamp) {
   console.Write("Looking for new types");
-  TableIndex indexes[] = {TableIndex(tables[0], '@'),
-                          TableIndex(tables[1], '@'),
-                          TableIndex(tables[2], ' ')};
   // Hexagon i of the three segments together, each read a piece at a time.
-  SegmentCursor segments[] = {mission.Segment(SegmentKind::kTerrain, size),
-                              mission.Segment(SegmentKind::kObject, size),
-                              mission.Segment(SegmentKind::kVehicle, size)};
-  int counts[3] = {0, 0, 0};
+  std::vector<TableIndex> indexes;
+  std::vector<SegmentCursor> cursors;
+  indexes.reserve(kSegmentKinds.size());
+  cursors.reserve(kSegmentKinds.size());
+  for (SegmentKind kind : kSegmentKinds) {
+    indexes.emplace_back(tables[kind], Traits(kind).first_new_code);
+    cursors.push_back(mission.Segment(kind, size));
+  }
+  PerSegment<int> counts;
   bool changed = false;
   for (std::size_t i = 0; i < size.Hexagons(); ++i) {
     const std::size_t hexagon = i + 1;
     bool added = false;
-    for (std::size_t segment = 0; segment < 3; ++segment) {
-      const std::int16_t value = segments[segment].Next();
-      RefuseSpecialValue(console, segment, hexagon, value);
-      TableIndex& index = indexes[segment];
+    for (SegmentKind kind : kSegmentKinds) {
+      const std::int16_t value = cursors[Index(kind)].Next();
+      RefuseSpecialValue(kind, hexagon, value);
+      TableIndex& index = indexes[Index(kind)];
       if (index.Holds(value)) continue;
+      const bool vehicle = kind == SegmentKind::kVehicle;
       std::optional<unsigned char> code = index.FreeCode();
-      if (!code && segment == 2) {
-        ReplaceFullVehicleTable(console, mission, size, tables[2]);
+      if (!code && vehicle) {
+        ReplaceFullVehicleTable(console, mission, size, tables[kind]);
         index.Rebuild();
         code = index.FreeCode();
       }
-      if (!code) StopOnFullTable(console, segment, hexagon, value);
-      index.Assign(*code, value, segment == 2 ? DescribeUnit(value) : stamp());
-      ++counts[segment];
+      if (!code) RefuseFullTable(kind, hexagon, value);
+      index.Assign(*code, value, vehicle ? DescribeUnit(value) : stamp());
+      ++counts[kind];
       added = true;
     }
     // The count line is rewritten only when it reads differently, which

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/console.h"
-#include "common/map_block.h"
+#include "common/mission_file.h"
 #include "common/translation_table.h"
 #include "exporter/date_stamp.h"
 

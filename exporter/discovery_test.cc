@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/mission_file.h"
 #include "common/stop.h"
 #include "exporter/table_loader.h"
 #include "tests/fixtures.h"
@@ -50,7 +51,9 @@ std::vector<int> Codes(std::initializer_list<std::pair<int, int>> ranges) {
 
 class Discovery : public ::testing::Test {
  protected:
-  void SetUp() override { tables_.fill(FreshTable()); }
+  void SetUp() override {
+    for (TranslationTable& table : tables_) table = FreshTable();
+  }
 
   // Discovery reads the segments from the mission file.
   void Discover(const MissionMap& map) {
@@ -62,14 +65,15 @@ class Discovery : public ::testing::Test {
                      [] { return "stamp"; });
   }
 
-  // Runs discovery that must stop; gives the status.
-  int DiscoverUntilStop(const MissionMap& map) {
+  // Runs discovery that must be refused; gives the refusal's message.
+  std::string Refusal(const MissionMap& map) {
     try {
       Discover(map);
-    } catch (const RunStopped& stop) {
-      return stop.status;
+    } catch (const mapper::Refusal& refusal) {
+      return refusal.what();
     }
-    return 0;
+    ADD_FAILURE() << "discovery goes on";
+    return "";
   }
 
   testing::ScratchDirectory directory_;
@@ -79,12 +83,13 @@ class Discovery : public ::testing::Test {
 
 TEST_F(Discovery, GivesFirstValuesAtAndBlankWithTheirComments) {
   Discover(Map(1, 1, {5}, {0}, {-1}));
-  EXPECT_EQ(tables_[0].values['@'], 5);
-  EXPECT_EQ(tables_[0].comments['@'], "stamp");
-  EXPECT_EQ(tables_[1].values['@'], 0);
-  EXPECT_EQ(tables_[1].comments['@'], "stamp");
-  EXPECT_EQ(tables_[2].values[' '], -1);
-  EXPECT_EQ(tables_[2].comments[' '], "No unit in this hexagon");
+  EXPECT_EQ(tables_[SegmentKind::kTerrain].values['@'], 5);
+  EXPECT_EQ(tables_[SegmentKind::kTerrain].comments['@'], "stamp");
+  EXPECT_EQ(tables_[SegmentKind::kObject].values['@'], 0);
+  EXPECT_EQ(tables_[SegmentKind::kObject].comments['@'], "stamp");
+  EXPECT_EQ(tables_[SegmentKind::kVehicle].values[' '], -1);
+  EXPECT_EQ(tables_[SegmentKind::kVehicle].comments[' '],
+            "No unit in this hexagon");
 }
 
 TEST_F(Discovery, HandsOutTerrainCodesFromAtAroundSkippingReservedOnes) {
@@ -95,7 +100,8 @@ TEST_F(Discovery, HandsOutTerrainCodesFromAtAroundSkippingReservedOnes) {
       Codes({{64, 255}, {1, 6}, {11, 12}, {14, 24}, {26, 63}});
   ASSERT_EQ(order.size(), values.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
-    EXPECT_EQ(tables_[0].values[order[k]], values[k]) << "code " << order[k];
+    EXPECT_EQ(tables_[SegmentKind::kTerrain].values[order[k]], values[k])
+        << "code " << order[k];
   }
 }
 
@@ -107,35 +113,38 @@ TEST_F(Discovery, HandsOutVehicleCodesFromTheBlankAround) {
       Codes({{32, 255}, {1, 6}, {11, 12}, {14, 24}, {26, 31}});
   ASSERT_EQ(order.size(), values.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
-    EXPECT_EQ(tables_[2].values[order[k]], values[k]) << "code " << order[k];
-    EXPECT_EQ(tables_[2].comments[order[k]], "Unknown type");
+    EXPECT_EQ(tables_[SegmentKind::kVehicle].values[order[k]], values[k])
+        << "code " << order[k];
+    EXPECT_EQ(tables_[SegmentKind::kVehicle].comments[order[k]],
+              "Unknown type");
   }
 }
 
 TEST_F(Discovery, AddsARepeatedValueOnceAndEachSegmentItsOwn) {
   Discover(LineOfValues({7, 7, 7}, {7, 7, 8}, {-1, -1, -1}));
-  EXPECT_EQ(tables_[0].values['@'], 7);
-  EXPECT_EQ(tables_[0].values['A'], kUnassignedCode);
-  EXPECT_EQ(tables_[1].values['@'], 7);
-  EXPECT_EQ(tables_[1].values['A'], 8);
+  EXPECT_EQ(tables_[SegmentKind::kTerrain].values['@'], 7);
+  EXPECT_EQ(tables_[SegmentKind::kTerrain].values['A'], kUnassignedCode);
+  EXPECT_EQ(tables_[SegmentKind::kObject].values['@'], 7);
+  EXPECT_EQ(tables_[SegmentKind::kObject].values['A'], 8);
   EXPECT_EQ(screen_.str(),
             "Adding entries to your table: 1 terrain, 2 object and 1 vehicle "
             "type(s).");
 }
 
 TEST_F(Discovery, FillsTheFirstFreeCodeAndKnowsLoadedValues) {
-  tables_[0].values['@'] = 1;
-  tables_[0].values['B'] = 2;
-  tables_[0].values[9] = 3;  // a reserved code the table file gave a value
+  tables_[SegmentKind::kTerrain].values['@'] = 1;
+  tables_[SegmentKind::kTerrain].values['B'] = 2;
+  tables_[SegmentKind::kTerrain].values[9] =
+      3;  // a reserved code the table file gave a value
   Discover(LineOfValues({1, 2, 3, 4}, {0, 0, 0, 0}, {-1, -1, -1, -1}));
-  EXPECT_EQ(tables_[0].values['A'], 4);
-  EXPECT_EQ(tables_[0].values['C'], kUnassignedCode);
+  EXPECT_EQ(tables_[SegmentKind::kTerrain].values['A'], 4);
+  EXPECT_EQ(tables_[SegmentKind::kTerrain].values['C'], kUnassignedCode);
 }
 
 TEST_F(Discovery, ShowsADotEvery256HexagonsWhenNothingIsNew) {
-  tables_[0].values['@'] = 1;
-  tables_[1].values['@'] = 1;
-  tables_[2].values[' '] = 1;
+  tables_[SegmentKind::kTerrain].values['@'] = 1;
+  tables_[SegmentKind::kObject].values['@'] = 1;
+  tables_[SegmentKind::kVehicle].values[' '] = 1;
   Discover(Map(64, 64, std::vector<std::int16_t>(4096, 1),
                std::vector<std::int16_t>(4096, 1),
                std::vector<std::int16_t>(4096, 1)));
@@ -149,9 +158,9 @@ TEST_F(Discovery, EmptyMapFindsNothing) {
 }
 
 TEST_F(Discovery, CountLineFromTheFirstNewValueOnReplacesTheDots) {
-  tables_[0].values['@'] = 1;
-  tables_[1].values['@'] = 1;
-  tables_[2].values[' '] = 1;
+  tables_[SegmentKind::kTerrain].values['@'] = 1;
+  tables_[SegmentKind::kObject].values['@'] = 1;
+  tables_[SegmentKind::kVehicle].values[' '] = 1;
   std::vector<std::int16_t> terrain(600, 1);
   terrain[299] = 2;  // hexagon 300
   terrain[599] = 3;
@@ -164,27 +173,19 @@ TEST_F(Discovery, CountLineFromTheFirstNewValueOnReplacesTheDots) {
 
 TEST_F(Discovery, FullTerrainTableStops) {
   const auto values = Counting(250);
-  EXPECT_EQ(
-      DiscoverUntilStop(LineOfValues(values, std::vector<std::int16_t>(250, 0),
-                                     std::vector<std::int16_t>(250, -1))),
-      1);
-  EXPECT_NE(screen_.str().find(
-                "\n*** ERROR: The terrain translation table has no free "
-                "character left for the new value 1249 of hexagon 250.\n"),
-            std::string::npos)
-      << screen_.str();
+  EXPECT_EQ(Refusal(LineOfValues(values, std::vector<std::int16_t>(250, 0),
+                                 std::vector<std::int16_t>(250, -1))),
+            "The terrain translation table has no free character left for "
+            "the new value 1249 of hexagon 250.");
 }
 
 TEST_F(Discovery, RefusesTheValuesThatMarkUnassignedAndReservedCodes) {
   for (const std::int16_t special : {kUnassignedCode, kReservedCode}) {
-    tables_.fill(FreshTable());
-    screen_.str("");
-    EXPECT_EQ(DiscoverUntilStop(LineOfValues({1, 1}, {1, special}, {1, 1})), 1);
-    EXPECT_NE(screen_.str().find("*** ERROR: The object value " +
-                                 std::to_string(special) +
-                                 " of hexagon 2 cannot be given a character"),
-              std::string::npos)
-        << screen_.str();
+    for (TranslationTable& table : tables_) table = FreshTable();
+    EXPECT_EQ(Refusal(LineOfValues({1, 1}, {1, special}, {1, 1})),
+              "The object value " + std::to_string(special) +
+                  " of hexagon 2 cannot be given a character in a "
+                  "translation table.");
   }
 }
 
@@ -197,24 +198,30 @@ class VehicleOverflow : public Discovery {
     const std::vector<int> order =
         Codes({{32, 255}, {1, 6}, {11, 12}, {14, 24}, {26, 31}});
     for (std::size_t k = 0; k < order.size(); ++k) {
-      tables_[2].values[order[k]] = loaded[k];
-      tables_[2].comments[order[k]] = "loaded " + std::to_string(k);
+      tables_[SegmentKind::kVehicle].values[order[k]] = loaded[k];
+      tables_[SegmentKind::kVehicle].comments[order[k]] =
+          "loaded " + std::to_string(k);
     }
-    tables_[2].values[9] = 2001;  // a reserved code the file gave a value
+    tables_[SegmentKind::kVehicle].values[9] =
+        2001;  // a reserved code the file gave a value
   }
 };
 
 TEST_F(VehicleOverflow, KeepsUsedEntriesAndReservedCodesThenAddsTheValue) {
   Discover(LineOfValues({1, 1, 1}, {1, 1, 1}, {2000, 2001, 5}));
-  EXPECT_EQ(tables_[2].values[' '], 2000);
-  EXPECT_EQ(tables_[2].comments[' '], "loaded 0");
-  EXPECT_EQ(tables_[2].values[9], 2001);
-  EXPECT_EQ(tables_[2].values['!'], 2001);
-  EXPECT_EQ(tables_[2].values['"'], 5) << "first free code from the blank";
-  EXPECT_EQ(tables_[2].comments['"'], "Immobile red Scouts");
-  EXPECT_EQ(tables_[2].values['#'], kUnassignedCode) << "unused entry dropped";
+  EXPECT_EQ(tables_[SegmentKind::kVehicle].values[' '], 2000);
+  EXPECT_EQ(tables_[SegmentKind::kVehicle].comments[' '], "loaded 0");
+  EXPECT_EQ(tables_[SegmentKind::kVehicle].values[9], 2001);
+  EXPECT_EQ(tables_[SegmentKind::kVehicle].values['!'], 2001);
+  EXPECT_EQ(tables_[SegmentKind::kVehicle].values['"'], 5)
+      << "first free code from the blank";
+  EXPECT_EQ(tables_[SegmentKind::kVehicle].comments['"'],
+            "Immobile red Scouts");
+  EXPECT_EQ(tables_[SegmentKind::kVehicle].values['#'], kUnassignedCode)
+      << "unused entry dropped";
   for (unsigned char code : {0, 7, 8, 10, 13, 25}) {
-    EXPECT_EQ(tables_[2].values[code], kReservedCode) << int{code};
+    EXPECT_EQ(tables_[SegmentKind::kVehicle].values[code], kReservedCode)
+        << int{code};
   }
   EXPECT_EQ(screen_.str(),
             "Note:  Not enough room for new vehicle + nationality information. "
@@ -231,21 +238,16 @@ TEST_F(VehicleOverflow, KeepsUsedEntriesAndReservedCodesThenAddsTheValue) {
 
 TEST_F(VehicleOverflow, KeepsEntriesThatHexagonsAfterTheNewValueUse) {
   Discover(LineOfValues({1, 1}, {1, 1}, {5, 2002}));
-  EXPECT_EQ(tables_[2].values['"'], 2002);
-  EXPECT_EQ(tables_[2].values[' '], 5);
+  EXPECT_EQ(tables_[SegmentKind::kVehicle].values['"'], 2002);
+  EXPECT_EQ(tables_[SegmentKind::kVehicle].values[' '], 5);
 }
 
 TEST_F(VehicleOverflow, MoreThan249VehicleValuesStop) {
   const auto values = Counting(250);
-  EXPECT_EQ(DiscoverUntilStop(LineOfValues(std::vector<std::int16_t>(250, 0),
-                                           std::vector<std::int16_t>(250, 0),
-                                           values)),
-            1);
-  EXPECT_NE(screen_.str().find("*** ERROR: The vehicle translation table has "
-                               "no free character left for the new value 1249 "
-                               "of hexagon 250."),
-            std::string::npos)
-      << screen_.str();
+  EXPECT_EQ(Refusal(LineOfValues(std::vector<std::int16_t>(250, 0),
+                                 std::vector<std::int16_t>(250, 0), values)),
+            "The vehicle translation table has no free character left for the "
+            "new value 1249 of hexagon 250.");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "exporter/export_run.h"
 
+#include "common/file_access.h"
 #include "common/output_batch.h"
 #include "common/run_lock.h"
 #include "exporter/command_line.h"
@@ -10,6 +11,33 @@
 #include "exporter/table_writer.h"
 
 namespace mapper::exporter {
+namespace {
+
+// The table file's entries, or fresh tables where there is no table file;
+// either is reported on the open row, which it ends.
+SegmentTables LoadTable(Console& console, const std::string& table_name) {
+  console.MoveToColumn(1);
+  // Anything but a regular file is replaced by a new table, or refused when
+  // the table is written.
+  if (KindOf(table_name) != FileKind::kRegular) {
+    console.Write("Translation table file ");
+    console.WriteName(table_name);
+    console.Write(" not found. Creating a new one.");
+    console.LineEnd();
+    return ReadTable("", table_name);
+  }
+  SegmentTables tables = ReadTable(ReadFileContents(table_name), table_name);
+  const PerSegment<int> counts = EntryCounts(tables);
+  console.Write("Translation table contains " +
+                std::to_string(counts[SegmentKind::kTerrain]) + " terrain, " +
+                std::to_string(counts[SegmentKind::kObject]) + " object and " +
+                std::to_string(counts[SegmentKind::kVehicle]) +
+                " vehicle types.");
+  console.LineEnd();
+  return tables;
+}
+
+}  // namespace
 
 void RunExport(Console& console, std::span<const std::string_view> arguments,
                ExportState& state) {
@@ -22,18 +50,15 @@ void RunExport(Console& console, std::span<const std::string_view> arguments,
   DiscoverNewTypes(console, mission, state.size, state.tables);
 
   OutputBatch outputs;
-  constexpr std::string_view kTitles[] = {"TERRAIN", "OBJECT ", "VEHICLE"};
   for (SegmentKind kind : kSegmentKinds) {
-    const auto segment = static_cast<std::size_t>(kind);
-    WriteAsciiMap(console, state.tables[segment].values,
+    WriteAsciiMap(console, state.tables[kind].values,
                   mission.Segment(kind, state.size), state.size,
-                  state.names.Map(kind), kTitles[segment], outputs);
+                  state.names.maps[kind], Traits(kind).preview_title, outputs);
   }
   mission.Close();
   for (SegmentKind kind : kSegmentKinds) {
-    WriteTableSection(
-        console, kind, state.tables[static_cast<std::size_t>(kind)],
-        state.names.table, state.names.mission, state.names.Map(kind), outputs);
+    WriteTableSection(console, kind, state.tables[kind], state.names.table,
+                      state.names.mission, state.names.maps[kind], outputs);
   }
   outputs.CommitAll();
 }

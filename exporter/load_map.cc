@@ -9,11 +9,9 @@ MapSize LoadMap(Console& console, MissionReader& mission) {
   console.Write("Map size: " + std::to_string(size.width) + " x " +
                 std::to_string(size.height) + " hexagons.");
   console.LineEnd();
-  RefuseNegativeSize(console, mission.Name(), size);
-  constexpr std::string_view kProgress[] = {
-      "Reading Terrain data, ", "Object data, ", "Vehicle data OK. "};
+  CheckMapSize(size, mission.Name());
   for (SegmentKind kind : kSegmentKinds) {
-    console.Write(kProgress[static_cast<std::size_t>(kind)]);
+    console.Write(Traits(kind).reading_note);
     mission.RequireSegment(kind, size);
   }
   return size;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/console.h"
-#include "common/map_block.h"
+#include "common/mission_file.h"
 
 namespace mapper::exporter {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/console.h"
-#include "common/map_block.h"
+#include "common/mission_file.h"
 #include "common/output_batch.h"
 #include "common/translation_table.h"
 

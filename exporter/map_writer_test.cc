@@ -26,16 +26,16 @@ class MapWriter : public ::testing::Test {
   std::string Write(const std::vector<std::int16_t>& segment, MapSize size,
                     std::string_view title = "TERRAIN") {
     const std::vector<std::int16_t> others(segment.size(), -9);
-    directory_.Write("M.DAT", testing::MissionFile(testing::MissionMap{
-                                  size.width, size.height, others, segment,
-                                  others}));
+    directory_.Write("M.DAT",
+                     testing::MissionFile(testing::MissionMap{
+                         size.width, size.height, others, segment, others}));
     MissionReader mission((directory_.path() / "M.DAT").string(),
                           MissionReader::Access::kRead);
     OutputBatch outputs;
     Console console(screen_, -1, Rendering::kPlain);
     WriteAsciiMap(console, values_, mission.Segment(SegmentKind::kObject, size),
-                  size,
-                  (directory_.path() / "MAP.TER").string(), title, outputs);
+                  size, (directory_.path() / "MAP.TER").string(), title,
+                  outputs);
     outputs.CommitAll();
     return directory_.Read("MAP.TER");
   }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/map_block.h"
+#include "common/segment.h"
 #include "common/translation_table.h"
 
 namespace mapper::exporter {
@@ -17,9 +14,12 @@ TranslationTable FreshTable();
 // (in this order) that occurs anywhere in it, or the current one if none.
 SegmentKind SectionOfLine(std::string_view line, SegmentKind current);
 
-// Fresh tables, filled from the table file when there is one, with a report
-// of the entry counts or of the new table to come. An entry whose value
-// columns hold no value stops the run before any file is written.
-SegmentTables LoadTable(Console& console, const std::string& table_name);
+// Fresh tables filled from the text of a table file. Value columns that hold
+// no value are refused (a Refusal that names the table as given, the line
+// and the section), before any file is written.
+SegmentTables ReadTable(std::string_view contents, std::string_view table_name);
+
+// How many characters of each segment's table stand for a value.
+PerSegment<int> EntryCounts(const SegmentTables& tables);
 
 }  // namespace mapper::exporter

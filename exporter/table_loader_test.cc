@@ -1,13 +1,13 @@
 #include "exporter/table_loader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/stop.h"
 #include "tests/fixtures.h"
-#include "tests/scratch_directory.h"
 
 namespace mapper::exporter {
 namespace {
@@ -54,20 +54,15 @@ TEST(FreshTable, HoldsOnlyTheReservedCodes) {
   }
 }
 
-class LoadTableTest : public ::testing::Test {
- protected:
-  SegmentTables Load(const std::string& contents) {
-    directory_.Write("T.TBL", contents);
-    Console console(screen_, -1, Rendering::kPlain);
-    return LoadTable(console, (directory_.path() / "T.TBL").string());
-  }
+// Counts as the run reports them: terrain, object, vehicle.
+std::vector<int> Counts(const SegmentTables& tables) {
+  const PerSegment<int> counts = EntryCounts(tables);
+  return {counts[SegmentKind::kTerrain], counts[SegmentKind::kObject],
+          counts[SegmentKind::kVehicle]};
+}
 
-  testing::ScratchDirectory directory_;
-  std::ostringstream screen_;
-};
-
-TEST_F(LoadTableTest, FillsTheSectionsWithValuesAndComments) {
-  const SegmentTables tables = Load(
+TEST(ReadTable, FillsTheSectionsWithValuesAndComments) {
+  const SegmentTables tables = ReadTable(
       " 064     1234 @ before any section\r\n"
       "! START OF OBJECT TRANSLATION TABLE\r\n"
       "# a comment line\r\n"
@@ -78,10 +73,11 @@ TEST_F(LoadTableTest, FillsTheSectionsWithValuesAndComments) {
       " 009        5 \t\n"
       " 032       -1   No unit\n"
       "!no keyword\n"
-      " 033        3 ! still vehicle\n");
-  const auto& terrain = tables[0];
-  const auto& object = tables[1];
-  const auto& vehicle = tables[2];
+      " 033        3 ! still vehicle\n",
+      "T.TBL");
+  const auto& terrain = tables[SegmentKind::kTerrain];
+  const auto& object = tables[SegmentKind::kObject];
+  const auto& vehicle = tables[SegmentKind::kVehicle];
   EXPECT_EQ(terrain.values['@'], 1234);
   EXPECT_EQ(terrain.comments['@'], "before any section");
   EXPECT_EQ(object.values['A'], 8) << "the later line wins";
@@ -91,52 +87,55 @@ TEST_F(LoadTableTest, FillsTheSectionsWithValuesAndComments) {
   EXPECT_EQ(vehicle.values[' '], -1);
   EXPECT_EQ(vehicle.comments[' '], "No unit");
   EXPECT_EQ(vehicle.values['!'], 3);
-  EXPECT_EQ(screen_.str(),
-            "Translation table contains 1 terrain, 1 object and 3 vehicle "
-            "types.\n");
+  EXPECT_EQ(Counts(tables), (std::vector<int>{1, 1, 3}));
 }
 
-TEST_F(LoadTableTest, IgnoresShortAndBlankLines) {
-  const SegmentTables tables = Load(
+TEST(ReadTable, IgnoresShortAndBlankLines) {
+  const SegmentTables tables = ReadTable(
       " 066       12 B\r\n"
       " 067       99 \r\n"
       " 068     1O 2\r\n"  // no character column: its value is not read
-      "        \r\n");
-  EXPECT_EQ(tables[0].values['B'], 12);
-  EXPECT_EQ(tables[0].values['C'], kUnassignedCode);
-  EXPECT_EQ(tables[0].values[' '], kUnassignedCode);
+      "        \r\n",
+      "T.TBL");
+  const auto& terrain = tables[SegmentKind::kTerrain];
+  EXPECT_EQ(terrain.values['B'], 12);
+  EXPECT_EQ(terrain.values['C'], kUnassignedCode);
+  EXPECT_EQ(terrain.values[' '], kUnassignedCode);
 }
 
-TEST_F(LoadTableTest, SpecialValuesUnassignOrReserveAndAreNotCounted) {
-  const SegmentTables tables = Load(
+TEST(ReadTable, SpecialValuesUnassignOrReserveAndAreNotCounted) {
+  const SegmentTables tables = ReadTable(
       " 064   -32768 @\r\n"
       " 065   -32767 A\r\n"
-      " 066        1 B\r\n");
-  EXPECT_EQ(tables[0].values['@'], kUnassignedCode);
-  EXPECT_EQ(tables[0].values['A'], kReservedCode);
-  EXPECT_EQ(screen_.str(),
-            "Translation table contains 1 terrain, 0 object and 0 vehicle "
-            "types.\n");
+      " 066        1 B\r\n",
+      "T.TBL");
+  EXPECT_EQ(tables[SegmentKind::kTerrain].values['@'], kUnassignedCode);
+  EXPECT_EQ(tables[SegmentKind::kTerrain].values['A'], kReservedCode);
+  EXPECT_EQ(Counts(tables), (std::vector<int>{1, 0, 0}));
 }
 
-TEST_F(LoadTableTest, CommentsAndSectionLinesOnlyCountNothing) {
-  Load(
-      "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n"
-      "! START OF TERRAIN TRANSLATION TABLE\r\n# legend\r\n");
-  EXPECT_EQ(screen_.str(),
-            "Translation table contains 0 terrain, 0 object and 0 vehicle "
-            "types.\n");
+TEST(ReadTable, CommentsAndSectionLinesOnlyOrNoTextGiveFreshTables) {
+  for (const std::string_view contents :
+       {std::string_view(
+            "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n"
+            "! START OF TERRAIN TRANSLATION TABLE\r\n# legend\r\n"),
+        std::string_view()}) {
+    const SegmentTables tables = ReadTable(contents, "T.TBL");
+    for (const TranslationTable& table : tables) {
+      EXPECT_EQ(table.values, FreshTable().values);
+      EXPECT_EQ(table.comments, FreshTable().comments);
+    }
+  }
 }
 
-TEST_F(LoadTableTest, SkipsAByteOrderMarkBeforeTheTitle) {
-  const SegmentTables tables = Load(
-      "\xEF\xBB\xBF# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n" +
-      testing::EntryLine('@', 12));
-  EXPECT_EQ(tables[0].values['@'], 12);
-  EXPECT_EQ(tables[0].values['L'], kUnassignedCode);
-  EXPECT_EQ(screen_.str(),
-            "Translation table contains 1 terrain, 0 object and 0 vehicle "
-            "types.\n");
+TEST(ReadTable, SkipsAByteOrderMarkBeforeTheTitle) {
+  const SegmentTables tables =
+      ReadTable("\xEF\xBB\xBF# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n" +
+                    testing::EntryLine('@', 12),
+                "T.TBL");
+  EXPECT_EQ(tables[SegmentKind::kTerrain].values['@'], 12);
+  EXPECT_EQ(tables[SegmentKind::kTerrain].values['L'], kUnassignedCode);
+  EXPECT_EQ(Counts(tables), (std::vector<int>{1, 0, 0}));
 }
 
 struct RefusalCase {
@@ -146,24 +145,17 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.place; }
 
-class RefusedValueTest : public LoadTableTest,
-                         public ::testing::WithParamInterface<RefusalCase> {};
+class RefusedValue : public ::testing::TestWithParam<RefusalCase> {};
 
 // Every entry line is checked, in whichever section the loader then is.
-TEST_P(RefusedValueTest, StopsNamingTheLineAndSection) {
-  try {
-    Load(GetParam().contents);
-    FAIL() << "the run goes on";
-  } catch (const RunStopped& stop) {
-    EXPECT_EQ(stop.status, 1);
-  }
-  EXPECT_EQ(screen_.str(), "*** ERROR: " +
-                               (directory_.path() / "T.TBL").string() + " " +
-                               GetParam().place + " is not a value.\n");
+TEST_P(RefusedValue, IsNamedWithItsLineAndSection) {
+  EXPECT_THAT([] { ReadTable(GetParam().contents, "T.TBL"); },
+              ::testing::ThrowsMessage<Refusal>("T.TBL " + GetParam().place +
+                                                " is not a value."));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Tables, RefusedValueTest,
+    Tables, RefusedValue,
     ::testing::Values(
         RefusalCase{testing::HandEntryLine('@', "  1O  "),
                     "line 1 (TERRAIN section): \"  1O  \""},
@@ -177,27 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"\xEF\xBB\xBF!OBJECT\r!no keyword\r" +
                         testing::HandEntryLine('@', "  +-5 "),
                     "line 3 (OBJECT section): \"  +-5 \""}));
-
-TEST_F(LoadTableTest, AnnouncesANewTableWhenThereIsNone) {
-  Console console(screen_, -1, Rendering::kPlain);
-  console.Write("Reading Terrain data, Object data, Vehicle data OK. ");
-  const SegmentTables tables =
-      LoadTable(console, (directory_.path() / "NONE.TBL").string());
-  EXPECT_EQ(screen_.str(), "Translation table file " +
-                               (directory_.path() / "NONE.TBL").string() +
-                               " not found. Creating a new one.\n");
-  for (const TranslationTable& table : tables) {
-    EXPECT_EQ(table.values, FreshTable().values);
-  }
-}
-
-TEST_F(LoadTableTest, ADirectoryIsNoTableFile) {
-  std::filesystem::create_directory(directory_.path() / "DIR.TBL");
-  Console console(screen_, -1, Rendering::kPlain);
-  LoadTable(console, (directory_.path() / "DIR.TBL").string());
-  EXPECT_NE(screen_.str().find("not found. Creating a new one."),
-            std::string::npos);
-}
 
 }  // namespace
 }  // namespace mapper::exporter

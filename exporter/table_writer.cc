@@ -34,7 +34,7 @@ void WriteTableSection(Console& console, SegmentKind kind,
                        const std::string& table_name,
                        const std::string& mission_name,
                        const std::string& map_name, OutputBatch& outputs) {
-  const std::string keyword(Keyword(kind));
+  const std::string keyword(Traits(kind).keyword);
   StagedFile* file;
   if (kind == SegmentKind::kTerrain) {
     file = &outputs.Create(table_name);

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/console.h"
-#include "common/map_block.h"
 #include "common/output_batch.h"
+#include "common/segment.h"
 #include "common/translation_table.h"
 
 namespace mapper::exporter {

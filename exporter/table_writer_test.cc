@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TableWriter : public ::testing::Test {
  protected:
-  void SetUp() override { tables_.fill(FreshTable()); }
+  void SetUp() override {
+    for (TranslationTable& table : tables_) table = FreshTable();
+  }
 
   std::string TableName() const {
     return (directory_.path() / "T.TBL").string();
@@ -47,11 +49,10 @@ class TableWriter : public ::testing::Test {
   std::string WriteAll() {
     OutputBatch outputs;
     Console console(screen_, -1, Rendering::kPlain);
-    const std::string maps[] = {"M.TER", "M.OBJ", "M.VEH"};
     for (SegmentKind kind : kSegmentKinds) {
-      const auto segment = static_cast<std::size_t>(kind);
-      WriteTableSection(console, kind, tables_[segment], TableName(),
-                        "MISSION.DAT", maps[segment], outputs);
+      WriteTableSection(console, kind, tables_[kind], TableName(),
+                        "MISSION.DAT",
+                        "M" + std::string(Traits(kind).extension), outputs);
     }
     outputs.CommitAll();
     return directory_.Read("T.TBL");
@@ -82,13 +83,14 @@ std::string Section(const std::string& keyword, const std::string& map,
 }
 
 TEST_F(TableWriter, WritesTitleAndThreeSectionsOfUsedCodes) {
-  tables_[0].values['@'] = 5;
-  tables_[0].comments['@'] = "  6/14/1994   9:03:07";
-  tables_[0].values[9] = 3;  // a reserved code the table file gave a value
-  tables_[2].values[' '] = -1;
-  tables_[2].comments[' '] = "No unit in this hexagon";
-  tables_[2].values[0xE0] = 300;
-  tables_[2].comments[0xE0] = "";
+  tables_[SegmentKind::kTerrain].values['@'] = 5;
+  tables_[SegmentKind::kTerrain].comments['@'] = "  6/14/1994   9:03:07";
+  tables_[SegmentKind::kTerrain].values[9] =
+      3;  // a reserved code the table file gave a value
+  tables_[SegmentKind::kVehicle].values[' '] = -1;
+  tables_[SegmentKind::kVehicle].comments[' '] = "No unit in this hexagon";
+  tables_[SegmentKind::kVehicle].values[0xE0] = 300;
+  tables_[SegmentKind::kVehicle].comments[0xE0] = "";
   const std::string expected =
       "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n" +
       Section("TERRAIN", "M.TER",
@@ -120,17 +122,18 @@ TEST_F(TableWriter, LegendLinesHaveTheirWidths) {
 
 TEST_F(TableWriter, WrittenTableLoadsBackUnchanged) {
   for (int code = 1; code < 256; ++code) {
-    if (tables_[1].values[code] == kReservedCode) continue;
-    tables_[1].values[code] = static_cast<std::int16_t>(code * 97 - 20000);
-    tables_[1].comments[code] = "comment " + std::to_string(code);
+    if (tables_[SegmentKind::kObject].values[code] == kReservedCode) continue;
+    tables_[SegmentKind::kObject].values[code] =
+        static_cast<std::int16_t>(code * 97 - 20000);
+    tables_[SegmentKind::kObject].comments[code] =
+        "comment " + std::to_string(code);
   }
-  tables_[1].comments['@'] = "";
+  tables_[SegmentKind::kObject].comments['@'] = "";
   WriteAll();
-  Console console(screen_, -1, Rendering::kPlain);
-  const SegmentTables loaded = LoadTable(console, TableName());
-  for (std::size_t segment = 0; segment < 3; ++segment) {
-    EXPECT_EQ(loaded[segment].values, tables_[segment].values) << segment;
-    EXPECT_EQ(loaded[segment].comments, tables_[segment].comments) << segment;
+  const SegmentTables loaded = ReadTable(directory_.Read("T.TBL"), "T.TBL");
+  for (SegmentKind kind : kSegmentKinds) {
+    EXPECT_EQ(loaded[kind].values, tables_[kind].values) << Index(kind);
+    EXPECT_EQ(loaded[kind].comments, tables_[kind].comments) << Index(kind);
   }
 }
 

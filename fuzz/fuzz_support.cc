@@ -64,9 +64,14 @@ std::string ReadScratchFile(std::string_view name) {
   return ReadFileContents(ScratchFile(name));
 }
 
-void Fail(std::string_view what, const QuietConsole& quiet) {
-  std::cerr << "*** " << what << "\n--- screen:\n" << quiet.screen.str();
+void Fail(std::string_view what) {
+  std::cerr << "*** " << what << "\n";
   std::abort();
+}
+
+void Fail(std::string_view what, const QuietConsole& quiet) {
+  std::cerr << "--- screen:\n" << quiet.screen.str();
+  Fail(what);
 }
 
 }  // namespace mapper::fuzz

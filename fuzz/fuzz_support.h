@@ -25,8 +25,9 @@ struct QuietConsole {
   Console console{screen, -1, Rendering::kPlain};
 };
 
-// Reports a broken property with the screen that led to it, then aborts so
-// that libFuzzer keeps the input.
+// Reports a broken property, with the screen that led to it where there is
+// one, then aborts so that libFuzzer keeps the input.
+[[noreturn]] void Fail(std::string_view what);
 [[noreturn]] void Fail(std::string_view what, const QuietConsole& quiet);
 
 }  // namespace mapper::fuzz

@@ -141,11 +141,11 @@ std::string TableFileText(const StartingTable& table) {
   text += kLineEnd;
   text += kLineEnd;
   for (SegmentKind kind : kSegmentKinds) {
-    text += std::string(kSectionLinePrefix) + std::string(Keyword(kind)) +
-            " TRANSLATION TABLE";
+    text += std::string(kSectionLinePrefix) +
+            std::string(Traits(kind).keyword) + " TRANSLATION TABLE";
     text += kLineEnd;
     text += kLineEnd;
-    for (const TableEntry& entry : table[static_cast<std::size_t>(kind)]) {
+    for (const TableEntry& entry : table[kind]) {
       text += exporter::EntryLineText(entry.code, entry.value, entry.comment);
       text += kLineEnd;
     }

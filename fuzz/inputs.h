@@ -45,7 +45,7 @@ struct TableEntry {
   std::int16_t value;
   std::string comment;
 };
-using StartingTable = std::array<std::vector<TableEntry>, 3>;
+using StartingTable = PerSegment<std::vector<TableEntry>>;
 
 // The table file that the exporter would write for these entries.
 std::string TableFileText(const StartingTable& table);

@@ -80,12 +80,12 @@ std::vector<Mission> Missions() {
 
 StartingTable EntriesOf(const SegmentTables& tables) {
   StartingTable table;
-  for (std::size_t segment = 0; segment < tables.size(); ++segment) {
+  for (SegmentKind kind : kSegmentKinds) {
     for (std::size_t code = 0; code < 256; ++code) {
-      const std::int16_t value = tables[segment].values[code];
+      const std::int16_t value = tables[kind].values[code];
       if (value == kUnassignedCode || value == kReservedCode) continue;
-      table[segment].push_back({static_cast<unsigned char>(code), value,
-                                tables[segment].comments[code]});
+      table[kind].push_back({static_cast<unsigned char>(code), value,
+                             tables[kind].comments[code]});
     }
   }
   return table;
@@ -135,7 +135,7 @@ int MakeSeeds(const SeedWriter& seeds) {
     QuietConsole quiet;
     exporter::ExportState state;
     const std::string_view arguments[] = {mission_name, table_name, map_base};
-    if (RunProgram(quiet.console, [&] {
+    if (RunProgram("make_fuzz_seeds", quiet.console, [&] {
           exporter::RunExport(quiet.console, arguments, state);
         }) != 0) {
       std::cerr << quiet.screen.str();
@@ -145,13 +145,12 @@ int MakeSeeds(const SeedWriter& seeds) {
     seeds.Write("table_loader", mission.name, table_file);
     seeds.Write("section_loader", mission.name, table_file);
     for (SegmentKind kind : kSegmentKinds) {
-      const auto segment = static_cast<std::size_t>(kind);
-      const std::string map_file =
-          ReadScratchFile("37" + std::string(Extension(kind)));
-      seeds.Write("map_reader", mission.name + std::string(Extension(kind)),
-                  EncodeMapReaderInput({mission.map.size,
-                                        DefinedCodes(state.tables[segment]),
-                                        map_file}));
+      const std::string extension(Traits(kind).extension);
+      const std::string map_file = ReadScratchFile("37" + extension);
+      seeds.Write(
+          "map_reader", mission.name + extension,
+          EncodeMapReaderInput(
+              {mission.map.size, DefinedCodes(state.tables[kind]), map_file}));
     }
     previous_table = EntriesOf(state.tables);
   }

@@ -1,11 +1,11 @@
 // The importer's map reader and conversion on any map file, for a small map
 // and a table taken from the input's first bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "common/stop.h"
 #include "common/text_lines.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/inputs.h"
@@ -38,32 +38,47 @@ std::string ExpectedHexagons(std::string_view map_file, mapper::MapSize size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace mapper;
-  fuzz::ClearScratch();
   const fuzz::MapReaderInput input = fuzz::DecodeMapReaderInput({data, size});
   TableValues table;
   table.fill(kUnassignedCode);
   for (std::size_t code = 0; code < table.size(); ++code) {
     if (input.defined[code]) table[code] = static_cast<std::int16_t>(code);
   }
-  const std::string map_name = fuzz::WriteScratchFile("37.TER", input.map_file);
-  fuzz::QuietConsole quiet;
-  try {
-    importer::CheckAsciiMap(quiet.console, map_name, input.size);
-    StringSink sink;
-    importer::ConvertSegment(quiet.console, table, map_name, input.size,
-                             "TRANSLAT.TBL", sink);
-    const std::string expected = ExpectedHexagons(input.map_file, input.size);
-    if (sink.bytes.size() != 2 * input.size.Hexagons() ||
-        expected.size() != input.size.Hexagons()) {
-      fuzz::Fail("the map does not have one value per hexagon", quiet);
+  // Small blocks, so that lines and CR LF pairs fall across them.
+  constexpr std::size_t kBlock = 7;
+  StringSink sink;
+  importer::MapConversion conversion(table, input.size, sink);
+  const std::string_view file = input.map_file;
+  for (std::size_t start = 0;; start += kBlock) {
+    const std::string_view block =
+        file.substr(std::min(start, file.size()), kBlock);
+    if (!conversion.Feed(block)) break;
+    if (block.size() < kBlock) {
+      conversion.Finish();
+      break;
     }
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      if (sink.bytes[2 * i] != expected[i] || sink.bytes[2 * i + 1] != 0) {
-        fuzz::Fail("a hexagon converted to another value", quiet);
-      }
+  }
+  const std::string expected = ExpectedHexagons(file, input.size);
+  if (conversion.hexagons() != expected.size() ||
+      conversion.complete() != (expected.size() == input.size.Hexagons())) {
+    fuzz::Fail("the map's hexagons are miscounted");
+  }
+  // Every hexagon before the first character without a value, and no other.
+  std::size_t converted = 0;
+  while (converted < expected.size() &&
+         input.defined[static_cast<unsigned char>(expected[converted])]) {
+    ++converted;
+  }
+  if (conversion.undefined().has_value() != (converted < expected.size()) ||
+      (conversion.undefined() &&
+       conversion.undefined()->hexagon != converted + 1) ||
+      sink.bytes.size() != 2 * converted) {
+    fuzz::Fail("the first character without a value is not where it is");
+  }
+  for (std::size_t i = 0; i < converted; ++i) {
+    if (sink.bytes[2 * i] != expected[i] || sink.bytes[2 * i + 1] != 0) {
+      fuzz::Fail("a hexagon converted to another value");
     }
-  } catch (const RunStopped&) {
-    // A short map or an undefined character.
   }
   return 0;
 }

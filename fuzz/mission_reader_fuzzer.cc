@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/mission_file.h"
 #include "common/stop.h"
 #include "exporter/load_map.h"
 #include "fuzz/fuzz_support.h"
@@ -26,16 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const std::size_t hexagons = size.Hexagons();
     for (SegmentKind kind : kSegmentKinds) {
       SegmentCursor values = reader.Segment(kind, size);
-      const auto segment = static_cast<std::size_t>(kind);
       for (std::size_t i = 0; i < hexagons; ++i) {
         const std::size_t offset =
-            kSegmentsOffset + 2 * (segment * hexagons + i);
+            kSegmentsOffset + 2 * (Index(kind) * hexagons + i);
         if (values.Next() != fuzz::WordAt(mission, offset)) {
           fuzz::Fail("a value differs from the file's", quiet);
         }
       }
     }
-  } catch (const RunStopped&) {
+  } catch (const Refusal&) {
     // A negative map size.
   } catch (const FileFailure& failure) {
     if (failure.error_number != 0) {

@@ -26,7 +26,7 @@ template <typename State, typename Steps>
 bool Completes(fuzz::QuietConsole& quiet, Steps steps,
                std::span<const std::string_view> arguments) {
   State state;
-  return RunProgram(quiet.console,
+  return RunProgram("round trip", quiet.console,
                     [&] { steps(quiet.console, arguments, state); }) == 0;
 }
 

@@ -1,24 +1,21 @@
-// The importer's section loader on any table file, for each section.
+// The importer's section reader on any table text, for each section.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "common/stop.h"
-#include "fuzz/fuzz_support.h"
 #include "importer/section_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace mapper;
-  fuzz::ClearScratch();
-  const std::string table_name = fuzz::WriteScratchFile(
-      "TRANSLAT.TBL", {reinterpret_cast<const char*>(data), size});
-  fuzz::QuietConsole quiet;
+  const std::string_view contents(reinterpret_cast<const char*>(data), size);
   for (SegmentKind kind : kSegmentKinds) {
     TableValues table;
     importer::FillTable(table, kUnassignedCode);
     try {
-      importer::LoadTableSection(quiet.console, kind, table_name, table);
-    } catch (const RunStopped&) {
+      importer::ReadTableSection(contents, kind, "TRANSLAT.TBL", table);
+    } catch (const Refusal&) {
       // An entry whose value columns hold no value.
     }
   }

@@ -1,21 +1,18 @@
-// The exporter's table loader on any table file.
+// The exporter's table reader on any table text.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "common/stop.h"
 #include "exporter/table_loader.h"
-#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace mapper;
-  fuzz::ClearScratch();
-  const std::string table_name = fuzz::WriteScratchFile(
-      "TRANSLAT.TBL", {reinterpret_cast<const char*>(data), size});
-  fuzz::QuietConsole quiet;
   try {
-    exporter::LoadTable(quiet.console, table_name);
-  } catch (const RunStopped&) {
+    exporter::ReadTable({reinterpret_cast<const char*>(data), size},
+                        "TRANSLAT.TBL");
+  } catch (const Refusal&) {
     // An entry whose value columns hold no value.
   }
   return 0;

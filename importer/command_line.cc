@@ -38,18 +38,18 @@ void WriteNote(Console& console, std::span<const std::string_view> arguments,
 void DrawDiagram(Console& console, const FileNames& names) {
   const std::string edge(NameWidth(names.table) + 2, kHorizontal);
   console.Write(kDiagramMargin);
-  console.WriteName(names.Map(SegmentKind::kTerrain));
+  console.WriteName(names.maps[SegmentKind::kTerrain]);
   console.Write(" \xBF   \xDA" + edge + "\xBF");
   console.LineEnd();
   console.Write(kDiagramLabel);
-  console.WriteName(names.Map(SegmentKind::kObject));
+  console.WriteName(names.maps[SegmentKind::kObject]);
   console.Write(" \xC5\xC4\xC4\xC4\xB4 ");
   console.WriteName(names.table);
   console.Write(" \xC3\xC4\xC4> ");
   console.WriteName(names.mission);
   console.LineEnd();
   console.Write(kDiagramMargin);
-  console.WriteName(names.Map(SegmentKind::kVehicle));
+  console.WriteName(names.maps[SegmentKind::kVehicle]);
   console.Write(" \xD9   \xC0" + edge + "\xD9");
   console.LineEnd();
   console.LineEnd();

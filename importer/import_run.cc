@@ -1,33 +1,106 @@
 #include "importer/import_run.h"
 
+#include <optional>
+#include <vector>
+
+#include "common/file_access.h"
 #include "common/run_lock.h"
 #include "common/staged_file.h"
+#include "common/stop.h"
 #include "importer/command_line.h"
 #include "importer/map_reader.h"
 #include "importer/mission_patcher.h"
 #include "importer/section_loader.h"
 
 namespace mapper::importer {
+namespace {
+
+// Each section of the table file, which is read once.
+void LoadTables(const std::string& table_name,
+                PerSegment<TableValues>& tables) {
+  CheckFilePresent(table_name);
+  const std::string contents = ReadFileContents(table_name);
+  for (SegmentKind kind : kSegmentKinds) {
+    FillTable(tables[kind], kUnassignedCode);
+    ReadTableSection(contents, kind, table_name, tables[kind]);
+  }
+}
+
+// Reads the map file once, a block at a time, and converts it into the copy
+// of the mission file; a file with fewer hexagons than the map needs is
+// refused. Gives the first character without a value, if any.
+std::optional<UndefinedCharacter> ConvertMap(const std::string& map_name,
+                                             const TableValues& table,
+                                             MapSize size, ByteSink& copy) {
+  constexpr std::size_t kBlockSize = 1 << 16;
+  CheckFilePresent(map_name);
+  SystemFile file(map_name, SystemFile::Access::kRead);
+  MapConversion conversion(table, size, copy);
+  std::vector<char> block(kBlockSize);
+  for (std::uint64_t offset = 0;;) {
+    const std::size_t got = file.ReadAt(offset, block.data(), block.size());
+    if (!conversion.Feed(std::string_view(block.data(), got))) break;
+    if (got < block.size()) {
+      conversion.Finish();
+      break;
+    }
+    offset += got;
+  }
+  if (!conversion.complete()) {
+    throw Refusal(ShortMapMessage(map_name, conversion.hexagons(), size));
+  }
+  return conversion.undefined();
+}
+
+// The explanation of a character without a value, and a key press to read
+// it by, before the run ends.
+[[noreturn]] void ShowUndefinedCharacter(Console& console,
+                                         const UndefinedCharacter& undefined,
+                                         const std::string& table_name) {
+  console.Write("*** ERROR: \"" +
+                std::string(1, static_cast<char>(undefined.code)) +
+                "\" = asc(" + std::to_string(undefined.code) + ") ");
+  console.Write("does NOT appear on translation table ");
+  console.WriteName(table_name);
+  console.Write(".");
+  console.LineEnd();
+  console.LineEnd();
+  console.Write(
+      "    All characters used on ASCII maps must be present in the "
+      "translation table,");
+  console.LineEnd();
+  console.Write(
+      "    otherwise the program cannot know to which value the character "
+      "should be");
+  console.LineEnd();
+  console.Write("    converted. Conversion halted. Hexagon # was " +
+                std::to_string(undefined.hexagon) + " (decimal).");
+  console.LineEnd();
+  console.LineEnd();
+  console.WaitForKey();
+  throw Stop("", 1);
+}
+
+}  // namespace
 
 void RunImport(Console& console, std::span<const std::string_view> arguments,
                ImportState& state) {
   state.names = ProcessCommandLine(console, arguments);
   const RunLock lock({state.names.mission, state.names.table});
-  state.size = ReadMapSize(console, state.names.mission);
-  for (TableValues& table : state.tables) FillTable(table, kUnassignedCode);
-  for (SegmentKind kind : kSegmentKinds) {
-    LoadTableSection(console, kind, state.names.table,
-                     state.tables[static_cast<std::size_t>(kind)]);
-  }
-  for (const std::string& map_name : state.names.maps) {
-    CheckAsciiMap(console, map_name, state.size);
-  }
-  // The segments are converted straight into the copy of the mission file.
+  state.size = ReadMapSize(state.names.mission);
+  LoadTables(state.names.table, state.tables);
+  // Every map is read before a character without a value is reported, and
+  // converted straight into the copy of the mission file.
   StagedFile copy(state.names.mission, MissionCopyPlace(state.names.mission));
   StartMissionCopy(state.names.mission, state.size, copy);
-  for (std::size_t segment = 0; segment < kSegmentKinds.size(); ++segment) {
-    ConvertSegment(console, state.tables[segment], state.names.maps[segment],
-                   state.size, state.names.table, copy);
+  PerSegment<std::optional<UndefinedCharacter>> undefined;
+  for (SegmentKind kind : kSegmentKinds) {
+    undefined[kind] = ConvertMap(state.names.maps[kind], state.tables[kind],
+                                 state.size, copy);
+  }
+  for (const auto& character : undefined) {
+    if (character)
+      ShowUndefinedCharacter(console, *character, state.names.table);
   }
   PatchMissionFile(console, state.names.mission, state.size, copy);
   console.LineEnd();

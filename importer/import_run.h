@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <span>
 #include <string_view>
 
@@ -11,12 +10,11 @@
 
 namespace mapper::importer {
 
-// Everything the importer knows during a run; the arrays are indexed by
-// SegmentKind.
+// Everything the importer knows during a run.
 struct ImportState {
   FileNames names;
   MapSize size;
-  std::array<TableValues, 3> tables;
+  PerSegment<TableValues> tables;
 };
 
 // The importer's steps, in their fixed order: every file is read and every

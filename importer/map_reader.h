@@ -1,29 +1,66 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/byte_sink.h"
-#include "common/console.h"
 #include "common/map_block.h"
+#include "common/text_lines.h"
 #include "common/translation_table.h"
 
 namespace mapper::importer {
 
-// A map file gives the hexagons in order: each line its characters, filled up
-// with blanks to the width, and the lines follow one another, so a line
-// longer than the width moves every later hexagon on. Characters beyond
-// width x height are dropped; a file that yields fewer stops the run, exit
-// status 1. Map files are read a block at a time, never held whole.
+// A character that the table gives no value, where the conversion met it
+// first: hexagon from 1, row by row.
+struct UndefinedCharacter {
+  unsigned char code;
+  std::size_t hexagon;
+};
 
-// Checks that the map file is there and yields the hexagons the map needs.
-void CheckAsciiMap(Console& console, const std::string& map_name, MapSize size);
+// Turns the text of a map file, fed a block at a time, into the values of
+// its hexagons. Each line gives its characters, filled up with blanks to the
+// width, and the lines follow one another, so a line longer than the width
+// moves every later hexagon on; characters beyond width x height are
+// dropped. The values go to the sink as 16-bit little-endian words up to the
+// first character without one, which is kept. Nothing is held but a line's
+// blanks and a block's words, whatever the size of the map.
+class MapConversion final : private LineReceiver {
+ public:
+  MapConversion(const TableValues& table, MapSize size, ByteSink& values);
 
-// Reads the map file again and writes the value of every hexagon's character
-// to the sink, as a 16-bit little-endian word. The first character without
-// one stops the run with an explanation, after a key press, exit status 1;
-// the table name is only shown there.
-void ConvertSegment(Console& console, const TableValues& table,
-                    const std::string& map_name, MapSize size,
-                    const std::string& table_name, ByteSink& sink);
+  // A block of the file's text; false once the map has all its hexagons, so
+  // that the rest of the file need not be read.
+  bool Feed(std::string_view block);
+  // After the file's last block.
+  void Finish();
+
+  // The hexagons the text gave, up to the number the map needs.
+  std::size_t hexagons() const { return given_; }
+  bool complete() const { return given_ == needed_; }
+  const std::optional<UndefinedCharacter>& undefined() const {
+    return undefined_;
+  }
+
+ private:
+  void Characters(std::string_view piece) override;
+  void LineEnd() override;
+  void Give(std::string_view hexagons);
+
+  const TableValues& table_;
+  ByteSink& values_;
+  BlockLineSplitter lines_;
+  std::size_t needed_;
+  std::string blanks_;  // a line's worth
+  std::string words_;   // of the block in hand
+  std::size_t line_length_ = 0;
+  std::size_t given_ = 0;
+  std::optional<UndefinedCharacter> undefined_;
+};
+
+// "Map file NAME holds only N hexagons; the map needs ..."
+std::string ShortMapMessage(const std::string& map_name, std::size_t held,
+                            MapSize size);
 
 }  // namespace mapper::importer

@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <sstream>
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
-
-#include "common/stop.h"
-#include "tests/program_runner.h"
 
 namespace mapper::importer {
 namespace {
-
-using testing::ScratchDirectory;
 
 class StringSink final : public ByteSink {
  public:
@@ -30,36 +26,42 @@ std::vector<std::int16_t> Words(const std::string& bytes) {
   return words;
 }
 
-class MapFileTest : public ::testing::Test {
- protected:
-  std::string Name() const { return (directory_.path() / "37.TER").string(); }
+// A map file is read 64 KB at a time.
+constexpr std::size_t kBlock = 65536;
 
-  // The words that the conversion writes for the file.
-  std::vector<std::int16_t> Convert(const TableValues& table,
-                                    const std::string& file, MapSize size) {
-    directory_.Write("37.TER", file);
-    Console console(screen_, -1, Rendering::kPlain);
-    StringSink sink;
-    ConvertSegment(console, table, Name(), size, "T.TBL", sink);
-    EXPECT_EQ(sink.bytes.size() % 2, 0u);
-    return Words(sink.bytes);
-  }
-
-  // Runs a step that must stop; gives the status.
-  int StatusOfStop(const std::function<void(Console&)>& step) {
-    Console console(screen_, -1, Rendering::kPlain);
-    try {
-      step(console);
-    } catch (const RunStopped& stop) {
-      return stop.status;
-    }
-    ADD_FAILURE() << "the run goes on";
-    return 0;
-  }
-
-  ScratchDirectory directory_;
-  std::ostringstream screen_;
+struct Converted {
+  std::vector<std::int16_t> words;
+  std::size_t hexagons;
+  bool complete;
+  std::optional<UndefinedCharacter> undefined;
 };
+
+// The conversion of the file's text, fed as the run feeds it.
+Converted Convert(const TableValues& table, std::string_view file,
+                  MapSize size) {
+  StringSink sink;
+  MapConversion conversion(table, size, sink);
+  for (std::size_t start = 0;; start += kBlock) {
+    const std::string_view block =
+        file.substr(std::min(start, file.size()), kBlock);
+    if (!conversion.Feed(block)) break;
+    if (block.size() < kBlock) {
+      conversion.Finish();
+      break;
+    }
+  }
+  EXPECT_EQ(sink.bytes.size() % 2, 0u);
+  return {Words(sink.bytes), conversion.hexagons(), conversion.complete(),
+          conversion.undefined()};
+}
+
+TableValues Identity() {
+  TableValues identity;
+  for (std::size_t code = 0; code < identity.size(); ++code) {
+    identity[code] = static_cast<std::int16_t>(code);
+  }
+  return identity;
+}
 
 struct ReadCase {
   std::string name;
@@ -70,33 +72,25 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
-class ReadAsciiMapTest : public MapFileTest,
-                         public ::testing::WithParamInterface<ReadCase> {};
+class MapConversionFiles : public ::testing::TestWithParam<ReadCase> {};
 
 // Every code stands for itself, so the words give the characters back.
-TEST_P(ReadAsciiMapTest, CheckPassesAndConversionGivesTheHexagonsInOrder) {
+TEST_P(MapConversionFiles, GiveTheHexagonsInOrder) {
   const ReadCase& c = GetParam();
-  TableValues identity;
-  for (std::size_t code = 0; code < identity.size(); ++code) {
-    identity[code] = static_cast<std::int16_t>(code);
-  }
-  const std::vector<std::int16_t> words = Convert(identity, c.file, c.size);
-  Console console(screen_, -1, Rendering::kPlain);
-  CheckAsciiMap(console, Name(), c.size);
+  const Converted converted = Convert(Identity(), c.file, c.size);
   std::vector<std::int16_t> expected;
   for (const char hexagon : c.hexagons) {
     expected.push_back(static_cast<unsigned char>(hexagon));
   }
-  EXPECT_TRUE(words == expected) << "the hexagons differ";
-  EXPECT_EQ(screen_.str(), "");
+  EXPECT_EQ(converted.words, expected);
+  EXPECT_TRUE(converted.complete);
+  EXPECT_FALSE(converted.undefined);
 }
 
-// A map file is read 64 KB at a time.
-constexpr std::size_t kBlock = 65536;
 const std::string kWideRow(32767, 'W');
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, ReadAsciiMapTest,
+    Files, MapConversionFiles,
     ::testing::Values(
         ReadCase{"CrLf", "@AB\r\nBA@", {3, 2}, "@ABBA@"},
         ReadCase{"LineEndAfterTheLastRow", "@AB\r\nBA@\r\n", {3, 2}, "@ABBA@"},
@@ -138,72 +132,46 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoRows", "@AB", {3, 0}, ""}),
     [](const auto& info) { return info.param.name; });
 
-// The check stops a short file; so does the conversion, should the file
-// have shrunk since.
-TEST_F(MapFileTest, FileWithTooFewHexagonsStopsTheRun) {
-  const struct {
-    std::string file;
-    MapSize size;
-    std::string held;
-  } cases[] = {{"@AB\r\nBA@", {3, 3}, "6"}, {"", {1, 1}, "0"}};
-  TableValues table;
-  table.fill(0);
-  for (const auto& c : cases) {
-    const std::string message =
-        "*** ERROR: Map file " + Name() + " holds only " + c.held +
-        " hexagons; the map needs " + std::to_string(c.size.Hexagons()) + " (" +
-        std::to_string(c.size.width) + " x " + std::to_string(c.size.height) +
-        " hexagons).\n";
-    directory_.Write("37.TER", c.file);
-    screen_.str("");
-    EXPECT_EQ(StatusOfStop([&](Console& console) {
-                CheckAsciiMap(console, Name(), c.size);
-              }),
-              1);
-    EXPECT_EQ(screen_.str(), message);
-    screen_.str("");
-    EXPECT_EQ(StatusOfStop([&](Console& console) {
-                StringSink sink;
-                ConvertSegment(console, table, Name(), c.size, "T.TBL", sink);
-              }),
-              1);
-    EXPECT_EQ(screen_.str(), message);
-  }
+TEST(MapConversion, CountsTheHexagonsOfAFileWithTooFew) {
+  const Converted converted = Convert(Identity(), "@AB\r\nBA@", {3, 3});
+  EXPECT_FALSE(converted.complete);
+  EXPECT_EQ(converted.hexagons, 6u);
+  EXPECT_EQ(Convert(Identity(), "", {1, 1}).hexagons, 0u);
+  EXPECT_EQ(ShortMapMessage("37.TER", 6, {3, 3}),
+            "Map file 37.TER holds only 6 hexagons; the map needs 9 (3 x 3 "
+            "hexagons).");
 }
 
-TEST_F(MapFileTest, ConversionGivesTheValueOfEveryCharacter) {
+TEST(MapConversion, GivesTheValueOfEveryCharacter) {
   TableValues table;
   table.fill(kUnassignedCode);
   table['@'] = 1234;
   table[' '] = -1;
   table[0xDB] = kReservedCode;  // a value like any other here
-  EXPECT_EQ(Convert(table, "@ \xDB@", {4, 1}),
+  EXPECT_EQ(Convert(table, "@ \xDB@", {4, 1}).words,
             (std::vector<std::int16_t>{1234, -1, kReservedCode, 1234}));
-  EXPECT_EQ(Convert(table, "", {0, 1}), std::vector<std::int16_t>{});
-  EXPECT_EQ(screen_.str(), "");
+  EXPECT_EQ(Convert(table, "", {0, 1}).words, std::vector<std::int16_t>{});
 }
 
-TEST_F(MapFileTest, ConversionStopsAtTheFirstCharacterWithoutAValue) {
+// The hexagons after it still count, so that a short file is found.
+TEST(MapConversion, KeepsTheFirstCharacterWithoutAValue) {
   TableValues table;
   table.fill(kUnassignedCode);
   table['@'] = 5;
-  directory_.Write("37.TER", "@@\xB0@\xB0");
-  EXPECT_EQ(StatusOfStop([&](Console& console) {
-              StringSink sink;
-              ConvertSegment(console, table, Name(), {5, 1}, "T.TBL", sink);
-            }),
-            1);
-  // The character is shown as its code page 437 glyph.
-  EXPECT_EQ(screen_.str(),
-            "*** ERROR: \"░\" = asc(176) does NOT appear on translation table "
-            "T.TBL.\n"
-            "\n"
-            "    All characters used on ASCII maps must be present in the "
-            "translation table,\n"
-            "    otherwise the program cannot know to which value the "
-            "character should be\n"
-            "    converted. Conversion halted. Hexagon # was 3 (decimal).\n"
-            "\n");
+  const Converted converted = Convert(table, "@@\xB0@\xB1", {5, 1});
+  ASSERT_TRUE(converted.undefined);
+  EXPECT_EQ(converted.undefined->code, 0xB0);
+  EXPECT_EQ(converted.undefined->hexagon, 3u);
+  EXPECT_EQ(converted.words, (std::vector<std::int16_t>{5, 5}));
+  EXPECT_EQ(converted.hexagons, 5u);
+}
+
+TEST(MapConversion, NeedsNoMoreTextOnceTheMapIsComplete) {
+  StringSink sink;
+  MapConversion conversion(Identity(), {2, 1}, sink);
+  EXPECT_TRUE(conversion.Feed("@"));
+  EXPECT_FALSE(conversion.Feed("AB\r\nmore rows"));
+  EXPECT_EQ(Words(sink.bytes), (std::vector<std::int16_t>{'@', 'A'}));
 }
 
 }  // namespace

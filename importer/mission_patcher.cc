@@ -1,6 +1,7 @@
 #include "importer/mission_patcher.h"
 
 #include "common/file_access.h"
+#include "common/mission_file.h"
 #include "common/stop.h"
 
 namespace mapper::importer {
@@ -27,12 +28,12 @@ void ShowSegmentDone(Console& console, std::string_view label,
 
 }  // namespace
 
-MapSize ReadMapSize(Console& console, const std::string& mission_name) {
-  CheckFilePresent(console, mission_name);
+MapSize ReadMapSize(const std::string& mission_name) {
+  CheckFilePresent(mission_name);
   MissionReader reader(mission_name, MissionReader::Access::kReadWrite);
   const MapSize size = reader.ReadSize();
   reader.Close();
-  RefuseNegativeSize(console, mission_name, size);
+  CheckMapSize(size, mission_name);
   return size;
 }
 
@@ -50,7 +51,7 @@ void StartMissionCopy(const std::string& mission_name, MapSize size,
   SystemFile original(mission_name, SystemFile::Access::kRead);
   char head[kMapBlockOffset];
   if (original.ReadAt(0, head, kMapBlockOffset) < kMapBlockOffset) {
-    throw FileFailure{"read", mission_name, 0};
+    throw FileFailure("read", mission_name, 0);
   }
   original.Close();
   copy.Write(std::string_view(head, kMapBlockOffset));
@@ -60,10 +61,8 @@ void StartMissionCopy(const std::string& mission_name, MapSize size,
 
 void PatchMissionFile(Console& console, const std::string& mission_name,
                       MapSize size, StagedFile& copy) {
-  constexpr std::string_view kLabels[] = {"Terrain segment", "Object segment",
-                                          "Vehicle segment"};
-  for (std::string_view label : kLabels) {
-    ShowSegmentDone(console, label, size.Hexagons());
+  for (SegmentKind kind : kSegmentKinds) {
+    ShowSegmentDone(console, Traits(kind).writing_label, size.Hexagons());
   }
   if (copy.place() == StagedFile::Place::kElsewhere) {
     copy.WriteInto(kMapBlockOffset,

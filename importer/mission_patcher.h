@@ -11,7 +11,7 @@ namespace mapper::importer {
 // The map size of the mission file. The file is opened for reading and
 // writing, so that one the patch could not replace is refused before
 // anything else is read; a negative size is refused too.
-MapSize ReadMapSize(Console& console, const std::string& mission_name);
+MapSize ReadMapSize(const std::string& mission_name);
 
 // The mission file is replaced by a copy that differs only in the map
 // block. Until the copy is complete the original stays as it was.

@@ -1,19 +1,17 @@
 #include "importer/section_loader.h"
 
-#include "common/file_access.h"
+#include <string>
+
 #include "common/table_value.h"
 
 namespace mapper::importer {
 
 void FillTable(TableValues& table, std::int16_t value) { table.fill(value); }
 
-void LoadTableSection(Console& console, SegmentKind segment,
-                      const std::string& table_name, TableValues& table) {
+void ReadTableSection(std::string_view contents, SegmentKind segment,
+                      std::string_view table_name, TableValues& table) {
   const std::string header =
-      std::string(kSectionLinePrefix) +
-      std::string(kSectionTags[static_cast<std::size_t>(segment)]);
-  CheckFilePresent(console, table_name);
-  const std::string contents = ReadFileContents(table_name);
+      std::string(kSectionLinePrefix) + std::string(Traits(segment).tag);
   const std::vector<std::string_view> lines = TableFileLines(contents);
   auto line = lines.begin();
   while (line != lines.end() && !line->starts_with(header)) ++line;
@@ -31,8 +29,8 @@ void LoadTableSection(Console& console, SegmentKind segment,
         if (const auto entry = SplitEntryLine(*line)) {
           const auto line_number =
               static_cast<std::size_t>(line - lines.begin()) + 1;
-          table[entry->character] = TableValueOrStop(
-              console, entry->value_text, {table_name, line_number, segment});
+          table[entry->character] = TableValueOrRefusal(
+              entry->value_text, {table_name, line_number, segment});
         }
         break;
     }

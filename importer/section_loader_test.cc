@@ -1,19 +1,18 @@
 #include "importer/section_loader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <string>
 
 #include "common/stop.h"
 #include "tests/fixtures.h"
-#include "tests/program_runner.h"
 
 namespace mapper::importer {
 namespace {
 
 using testing::EntryLine;
 using testing::HandEntryLine;
-using testing::ScratchDirectory;
 using testing::TableSection;
 
 constexpr SegmentKind kTerrain = SegmentKind::kTerrain;
@@ -27,25 +26,16 @@ TEST(FillTable, SetsEveryCode) {
   for (std::int16_t value : table) EXPECT_EQ(value, kUnassignedCode);
 }
 
-class LoadTableSectionTest : public ::testing::Test {
- protected:
-  // The values the segment's section gives, starting from an unassigned
-  // table.
-  TableValues Load(SegmentKind segment, const std::string& contents) {
-    directory_.Write("T.TBL", contents);
-    TableValues table;
-    FillTable(table, kUnassignedCode);
-    Console console(screen_, -1, Rendering::kPlain);
-    LoadTableSection(console, segment, (directory_.path() / "T.TBL").string(),
-                     table);
-    return table;
-  }
+// The values the segment's section gives, starting from an unassigned
+// table.
+TableValues Load(SegmentKind segment, const std::string& contents) {
+  TableValues table;
+  FillTable(table, kUnassignedCode);
+  ReadTableSection(contents, segment, "T.TBL", table);
+  return table;
+}
 
-  ScratchDirectory directory_;
-  std::ostringstream screen_;
-};
-
-TEST_F(LoadTableSectionTest, TakesOnlyTheSelectedSection) {
+TEST(ReadTableSection, TakesOnlyTheSelectedSection) {
   const std::string contents =
       "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n" + EntryLine('T', 9) +
       TableSection("TERRAIN", EntryLine('A', 1)) +
@@ -58,10 +48,9 @@ TEST_F(LoadTableSectionTest, TakesOnlyTheSelectedSection) {
       << "lines before the first section are never entries";
   EXPECT_EQ(Load(kObject, contents)['B'], 3);
   EXPECT_EQ(Load(kVehicle, contents)['A'], 4) << "the last one ends at the end";
-  EXPECT_EQ(screen_.str(), "") << "the loader writes nothing";
 }
 
-TEST_F(LoadTableSectionTest, SelectsEveryLineThatBeginsWithTheHeader) {
+TEST(ReadTableSection, SelectsEveryLineThatBeginsWithTheHeader) {
   EXPECT_EQ(
       Load(kTerrain, "! START OF TERRA INCOGNITA\r\n" + EntryLine('A', 1))['A'],
       1);
@@ -72,7 +61,7 @@ TEST_F(LoadTableSectionTest, SelectsEveryLineThatBeginsWithTheHeader) {
             kUnassignedCode);
 }
 
-TEST_F(LoadTableSectionTest, OnlyTheStartOfASectionEndsIt) {
+TEST(ReadTableSection, OnlyTheStartOfASectionEndsIt) {
   const TableValues table =
       Load(kObject, "! START OF OBJECT\r\n" + EntryLine('A', 1) +
                         "! a remark\r\n! START OF\r\n" + EntryLine('B', 2) +
@@ -82,7 +71,7 @@ TEST_F(LoadTableSectionTest, OnlyTheStartOfASectionEndsIt) {
   EXPECT_EQ(table['C'], kUnassignedCode);
 }
 
-TEST_F(LoadTableSectionTest, ReadsTheCharacterAndValueColumnsOnly) {
+TEST(ReadTableSection, ReadsTheCharacterAndValueColumnsOnly) {
   const TableValues table = Load(
       kTerrain,
       "! START OF TERRAIN\n"
@@ -105,7 +94,7 @@ TEST_F(LoadTableSectionTest, ReadsTheCharacterAndValueColumnsOnly) {
   EXPECT_EQ(table[0], kUnassignedCode);
 }
 
-TEST_F(LoadTableSectionTest, SkipsAByteOrderMarkBeforeTheFirstSectionLine) {
+TEST(ReadTableSection, SkipsAByteOrderMarkBeforeTheFirstSectionLine) {
   EXPECT_EQ(Load(kTerrain, "\xEF\xBB\xBF" +
                                TableSection("TERRAIN", EntryLine('A', 1)))['A'],
             1);
@@ -113,27 +102,20 @@ TEST_F(LoadTableSectionTest, SkipsAByteOrderMarkBeforeTheFirstSectionLine) {
 
 // Only the entry lines of the section read are checked: a table with a slip
 // in another section still gives this one.
-TEST_F(LoadTableSectionTest, RefusesNoValueInTheSectionItReads) {
+TEST(ReadTableSection, RefusesNoValueInTheSectionItReads) {
   const std::string contents =
       HandEntryLine('T', "  1O  ") +
       TableSection("TERRAIN",
                    EntryLine('A', 1) + HandEntryLine('B', "12 3  ")) +
       TableSection("OBJECT", HandEntryLine('A', "12    "));
   EXPECT_EQ(Load(kObject, contents)['A'], 12);
-  EXPECT_EQ(screen_.str(), "");
-  try {
-    Load(kTerrain, contents);
-    FAIL() << "the run goes on";
-  } catch (const RunStopped& stop) {
-    EXPECT_EQ(stop.status, 1);
-  }
-  EXPECT_EQ(screen_.str(),
-            "*** ERROR: " + (directory_.path() / "T.TBL").string() +
-                " line 6 (TERRAIN section): \"12 3  \" is not "
-                "a value.\n");
+  EXPECT_THAT([&] { Load(kTerrain, contents); },
+              ::testing::ThrowsMessage<Refusal>(
+                  "T.TBL line 6 (TERRAIN section): \"12 3  \" is not a "
+                  "value."));
 }
 
-TEST_F(LoadTableSectionTest, ReadsOnlyTheFirstOfTwoEqualSections) {
+TEST(ReadTableSection, ReadsOnlyTheFirstOfTwoEqualSections) {
   const TableValues table =
       Load(kVehicle,
            TableSection("VEHICLE", EntryLine('A', 1)) +
@@ -142,29 +124,12 @@ TEST_F(LoadTableSectionTest, ReadsOnlyTheFirstOfTwoEqualSections) {
   EXPECT_EQ(table['B'], kUnassignedCode);
 }
 
-TEST_F(LoadTableSectionTest, KeepsTheValuesItHadWithoutTheSection) {
-  directory_.Write("T.TBL", TableSection("TERRAIN", EntryLine('A', 1)));
+TEST(ReadTableSection, KeepsTheValuesItHadWithoutTheSection) {
   TableValues table;
   FillTable(table, 77);
-  Console console(screen_, -1, Rendering::kPlain);
-  LoadTableSection(console, SegmentKind::kVehicle,
-                   (directory_.path() / "T.TBL").string(), table);
+  ReadTableSection(TableSection("TERRAIN", EntryLine('A', 1)), kVehicle,
+                   "T.TBL", table);
   for (std::int16_t value : table) EXPECT_EQ(value, 77);
-}
-
-TEST_F(LoadTableSectionTest, MissingFileStopsTheRun) {
-  TableValues table;
-  FillTable(table, kUnassignedCode);
-  Console console(screen_, -1, Rendering::kPlain);
-  const std::string name = (directory_.path() / "NONE.TBL").string();
-  try {
-    LoadTableSection(console, SegmentKind::kTerrain, name, table);
-    FAIL() << "the run goes on";
-  } catch (const RunStopped& stop) {
-    EXPECT_EQ(stop.status, 1);
-  }
-  EXPECT_EQ(screen_.str(), "*** ERROR: File " + name +
-                               " was not found in current directory.\n");
 }
 
 }  // namespace

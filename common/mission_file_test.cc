@@ -1,4 +1,4 @@
-#include "common/map_block.h"
+#include "common/mission_file.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST_F(MissionReaderTest, RequireSegmentFailsForTheSegmentWhereTheFileEnds) {
   const std::string whole = testing::MissionFile(map, 0);
   for (SegmentKind cut : kSegmentKinds) {
     const std::size_t segment_end =
-        kSegmentsOffset + 12 * (static_cast<std::size_t>(cut) + 1);
+        kSegmentsOffset + 12 * (Index(cut) + 1);
     directory_.Write("M.DAT", whole.substr(0, segment_end - 1));
     MissionReader mission(Name(), MissionReader::Access::kRead);
     const MapSize size = mission.ReadSize();
@@ -69,7 +69,7 @@ TEST_F(MissionReaderTest, RequireSegmentFailsForTheSegmentWhereTheFileEnds) {
     }
     try {
       mission.RequireSegment(cut, size);
-      ADD_FAILURE() << Keyword(cut) << " passes";
+      ADD_FAILURE() << Traits(cut).keyword << " passes";
     } catch (const FileFailure& failure) {
       EXPECT_EQ(failure.operation, "read");
       EXPECT_EQ(failure.name, Name());
