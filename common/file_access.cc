@@ -17,12 +17,6 @@ bool ContinuesCharacter(char byte) {
 
 }  // namespace
 
-SystemFile::SystemFile(std::intptr_t handle, std::string shown_name,
-                       std::string path)
-    : handle_(handle),
-      shown_name_(std::move(shown_name)),
-      path_(std::move(path)) {}
-
 std::string SiblingName(const std::string& target, std::string_view separators,
                         std::string_view tail) {
   const std::size_t slash = target.find_last_of(separators);

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-
 
 namespace mapper {
 
@@ -24,6 +24,10 @@ FileKind KindOf(const std::string& name);
 class SystemFile {
  public:
   enum class Access { kRead, kReadWrite };
+  // The system's own handle of an open file: a descriptor or a HANDLE,
+  // defined beside the calls that use it.
+  struct Native;
+
   // Opens an existing regular file. A pipe or a device is never waited on:
   // it is refused.
   SystemFile(const std::string& name, Access access);
@@ -67,9 +71,9 @@ class SystemFile {
   const std::string& path() const { return path_; }
 
  private:
-  SystemFile(std::intptr_t handle, std::string shown_name, std::string path);
-
-  std::intptr_t handle_;  // a file descriptor or a HANDLE; kClosed when closed
+  SystemFile(std::unique_ptr<Native> native, std::string shown_name,
+             std::string path);
+  std::unique_ptr<Native> native_;  // none once closed
   std::string shown_name_;
   std::string path_;
 };

@@ -14,11 +14,12 @@
 #include "common/stop.h"
 
 namespace mapper {
+
+struct SystemFile::Native {
+  int descriptor;
+};
+
 namespace {
-
-constexpr std::intptr_t kClosed = -1;
-
-int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
 // Calls the system again where a signal cut the call short, unless that
 // signal interrupts the run.
@@ -38,6 +39,17 @@ auto RetryingQuietly(Call call) {
     const auto result = call();
     if (result >= 0 || errno != EINTR) return result;
   }
+}
+
+std::unique_ptr<SystemFile::Native> Own(int descriptor) {
+  return std::make_unique<SystemFile::Native>(SystemFile::Native{descriptor});
+}
+
+// The file holds its descriptor no more, whatever close says.
+int CloseOf(std::unique_ptr<SystemFile::Native>& native) {
+  const int descriptor = native->descriptor;
+  native.reset();
+  return close(descriptor);
 }
 
 bool NoSuchFile(int error) { return error == ENOENT || error == ENOTDIR; }
@@ -110,8 +122,14 @@ FileKind KindOf(const std::string& name) {
   return S_ISDIR(status.st_mode) ? FileKind::kDirectory : FileKind::kOther;
 }
 
+SystemFile::SystemFile(std::unique_ptr<Native> native, std::string shown_name,
+                       std::string path)
+    : native_(std::move(native)),
+      shown_name_(std::move(shown_name)),
+      path_(std::move(path)) {}
+
 SystemFile::SystemFile(const std::string& name, Access access)
-    : SystemFile(OpenExisting(name, access), name, name) {}
+    : SystemFile(Own(OpenExisting(name, access)), name, name) {}
 
 SystemFile SystemFile::CreateBeside(const std::string& target,
                                     const std::string& shown_name) {
@@ -122,7 +140,7 @@ SystemFile SystemFile::CreateBeside(const std::string& target,
     return mkostemp(path.data(), O_CLOEXEC);
   });
   if (descriptor < 0) ThrowErrno("create", shown_name);
-  return SystemFile(descriptor, shown_name, path);
+  return SystemFile(Own(descriptor), shown_name, path);
 }
 
 SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
@@ -133,7 +151,7 @@ SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
   int descriptor = Retrying([&] {
     return open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   });
-  if (descriptor >= 0) return SystemFile(descriptor, shown_name, "");
+  if (descriptor >= 0) return SystemFile(Own(descriptor), shown_name, "");
   if (errno != EOPNOTSUPP && errno != EISDIR) ThrowErrno("create", shown_name);
   std::string path;
   descriptor = Retrying([&] {
@@ -146,11 +164,11 @@ SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
     close(descriptor);
     throw FileFailure{"create", path, error};
   }
-  return SystemFile(descriptor, shown_name, "");
+  return SystemFile(Own(descriptor), shown_name, "");
 }
 
 SystemFile::~SystemFile() {
-  if (handle_ != kClosed) close(Descriptor(handle_));
+  if (native_) close(native_->descriptor);
 }
 
 std::size_t SystemFile::ReadAt(std::uint64_t offset, char* data,
@@ -158,7 +176,7 @@ std::size_t SystemFile::ReadAt(std::uint64_t offset, char* data,
   std::size_t done = 0;
   while (done < size) {
     const ssize_t got = Retrying([&] {
-      return pread(Descriptor(handle_), data + done, size - done,
+      return pread(native_->descriptor, data + done, size - done,
                    static_cast<off_t>(offset + done));
     });
     if (got < 0) ThrowErrno("read", shown_name_);
@@ -171,7 +189,7 @@ std::size_t SystemFile::ReadAt(std::uint64_t offset, char* data,
 void SystemFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t put = Retrying(
-        [&] { return write(Descriptor(handle_), bytes.data(), bytes.size()); });
+        [&] { return write(native_->descriptor, bytes.data(), bytes.size()); });
     if (put < 0) ThrowErrno("write", shown_name_);
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
@@ -180,7 +198,7 @@ void SystemFile::Write(std::string_view bytes) {
 void SystemFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t put = Retrying([&] {
-      return pwrite(Descriptor(handle_), bytes.data(), bytes.size(),
+      return pwrite(native_->descriptor, bytes.data(), bytes.size(),
                     static_cast<off_t>(offset));
     });
     if (put < 0) ThrowErrno("write", shown_name_);
@@ -190,7 +208,7 @@ void SystemFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
 }
 
 void SystemFile::Flush() {
-  if (Retrying([&] { return fsync(Descriptor(handle_)); }) != 0) {
+  if (Retrying([&] { return fsync(native_->descriptor); }) != 0) {
     ThrowErrno("write", shown_name_);
   }
 }
@@ -198,14 +216,13 @@ void SystemFile::Flush() {
 // A close cut short by a signal has closed the file all the same.
 void SystemFile::Close() {
   ThrowIfInterrupted();
-  if (close(Descriptor(std::exchange(handle_, kClosed))) != 0 &&
-      errno != EINTR) {
+  if (CloseOf(native_) != 0 && errno != EINTR) {
     ThrowErrno("close", shown_name_);
   }
 }
 
 bool SystemFile::TryLock() {
-  if (Retrying([&] { return flock(Descriptor(handle_), LOCK_EX | LOCK_NB); }) ==
+  if (Retrying([&] { return flock(native_->descriptor, LOCK_EX | LOCK_NB); }) ==
       0) {
     return true;
   }
@@ -216,7 +233,7 @@ bool SystemFile::TryLock() {
 bool SystemFile::IsNamedBy(const std::string& name) const {
   struct stat mine {
   }, named{};
-  if (Retrying([&] { return fstat(Descriptor(handle_), &mine); }) != 0) {
+  if (Retrying([&] { return fstat(native_->descriptor, &mine); }) != 0) {
     ThrowErrno("check", shown_name_);
   }
   return StatusOf(name, named) && named.st_dev == mine.st_dev &&
@@ -225,7 +242,7 @@ bool SystemFile::IsNamedBy(const std::string& name) const {
 
 std::uint64_t SystemFile::LinkCount() const {
   struct stat status {};
-  if (Retrying([&] { return fstat(Descriptor(handle_), &status); }) != 0) {
+  if (Retrying([&] { return fstat(native_->descriptor, &status); }) != 0) {
     ThrowErrno("check", shown_name_);
   }
   return status.st_nlink;
@@ -233,7 +250,7 @@ std::uint64_t SystemFile::LinkCount() const {
 
 void SystemFile::CompleteReplacementOf(const std::string& target) {
   struct stat status {};
-  const int descriptor = Descriptor(handle_);
+  const int descriptor = native_->descriptor;
   if (StatusOf(target, status)) {
     if (S_ISDIR(status.st_mode)) {
       throw FileFailure{"replace", shown_name_, EISDIR};
@@ -256,7 +273,7 @@ void SystemFile::CompleteReplacementOf(const std::string& target) {
 }
 
 void SystemFile::Discard() noexcept {
-  if (handle_ != kClosed) close(Descriptor(std::exchange(handle_, kClosed)));
+  if (native_) CloseOf(native_);
   if (!path_.empty()) RetryingQuietly([&] { return unlink(path_.c_str()); });
 }
 

@@ -9,11 +9,23 @@
 #include "common/windows_text.h"
 
 namespace mapper {
+
+struct SystemFile::Native {
+  HANDLE handle;
+};
+
 namespace {
 
-const auto kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+std::unique_ptr<SystemFile::Native> Own(HANDLE handle) {
+  return std::make_unique<SystemFile::Native>(SystemFile::Native{handle});
+}
 
-HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+// The file holds its handle no more, whatever CloseHandle says.
+BOOL CloseOf(std::unique_ptr<SystemFile::Native>& native) {
+  const HANDLE handle = native->handle;
+  native.reset();
+  return CloseHandle(handle);
+}
 
 // Others may read, write, rename and remove an open file, as on POSIX
 // systems.
@@ -50,7 +62,7 @@ HANDLE OpenFile(const std::string& name, DWORD access, DWORD disposition) {
                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-std::intptr_t OpenExisting(const std::string& name, SystemFile::Access access) {
+HANDLE OpenExisting(const std::string& name, SystemFile::Access access) {
   if (KindOf(name) != FileKind::kRegular) {
     throw Refusal{name + " is not a regular file."};
   }
@@ -64,7 +76,7 @@ std::intptr_t OpenExisting(const std::string& name, SystemFile::Access access) {
     CloseHandle(file);
     throw Refusal{name + " is not a regular file."};
   }
-  return reinterpret_cast<std::intptr_t>(file);
+  return file;
 }
 
 bool Identify(HANDLE file, BY_HANDLE_FILE_INFORMATION& information) {
@@ -85,8 +97,14 @@ FileKind KindOf(const std::string& name) {
                                             : FileKind::kRegular;
 }
 
+SystemFile::SystemFile(std::unique_ptr<Native> native, std::string shown_name,
+                       std::string path)
+    : native_(std::move(native)),
+      shown_name_(std::move(shown_name)),
+      path_(std::move(path)) {}
+
 SystemFile::SystemFile(const std::string& name, Access access)
-    : SystemFile(OpenExisting(name, access), name, name) {}
+    : SystemFile(Own(OpenExisting(name, access)), name, name) {}
 
 SystemFile SystemFile::CreateBeside(const std::string& target,
                                     const std::string& shown_name) {
@@ -97,8 +115,7 @@ SystemFile SystemFile::CreateBeside(const std::string& target,
     const HANDLE file = OpenFile(path, GENERIC_WRITE, CREATE_NEW);
     const int error = LastError();
     if (file != INVALID_HANDLE_VALUE) {
-      return SystemFile(reinterpret_cast<std::intptr_t>(file), shown_name,
-                        path);
+      return SystemFile(Own(file), shown_name, path);
     }
     if (error != ERROR_FILE_EXISTS || tries == kMostNameTries) {
       throw FileFailure{"create", shown_name, error};
@@ -121,7 +138,7 @@ SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     const int error = LastError();
     if (file != INVALID_HANDLE_VALUE) {
-      return SystemFile(reinterpret_cast<std::intptr_t>(file), shown_name, "");
+      return SystemFile(Own(file), shown_name, "");
     }
     if (error != ERROR_FILE_EXISTS || tries == kMostNameTries) {
       throw FileFailure{"create", shown_name, error};
@@ -130,7 +147,7 @@ SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
 }
 
 SystemFile::~SystemFile() {
-  if (handle_ != kClosed) CloseHandle(Handle(handle_));
+  if (native_) CloseHandle(native_->handle);
 }
 
 std::size_t SystemFile::ReadAt(std::uint64_t offset, char* data,
@@ -142,7 +159,7 @@ std::size_t SystemFile::ReadAt(std::uint64_t offset, char* data,
     position.Offset = static_cast<DWORD>(offset + done);
     position.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
     DWORD got = 0;
-    if (!ReadFile(Handle(handle_), data + done,
+    if (!ReadFile(native_->handle, data + done,
                   static_cast<DWORD>(std::min(size - done, kMostPerCall)), &got,
                   &position)) {
       if (GetLastError() == ERROR_HANDLE_EOF) break;
@@ -158,7 +175,7 @@ void SystemFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     ThrowIfInterrupted();
     DWORD put = 0;
-    if (!WriteFile(Handle(handle_), bytes.data(),
+    if (!WriteFile(native_->handle, bytes.data(),
                    static_cast<DWORD>(std::min(bytes.size(), kMostPerCall)),
                    &put, nullptr)) {
       ThrowLastError("write", shown_name_);
@@ -174,7 +191,7 @@ void SystemFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
     position.Offset = static_cast<DWORD>(offset);
     position.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD put = 0;
-    if (!WriteFile(Handle(handle_), bytes.data(),
+    if (!WriteFile(native_->handle, bytes.data(),
                    static_cast<DWORD>(std::min(bytes.size(), kMostPerCall)),
                    &put, &position)) {
       ThrowLastError("write", shown_name_);
@@ -186,12 +203,12 @@ void SystemFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
 
 void SystemFile::Flush() {
   ThrowIfInterrupted();
-  if (!FlushFileBuffers(Handle(handle_))) ThrowLastError("write", shown_name_);
+  if (!FlushFileBuffers(native_->handle)) ThrowLastError("write", shown_name_);
 }
 
 void SystemFile::Close() {
   ThrowIfInterrupted();
-  if (!CloseHandle(Handle(std::exchange(handle_, kClosed)))) {
+  if (!CloseOf(native_)) {
     ThrowLastError("close", shown_name_);
   }
 }
@@ -200,7 +217,7 @@ bool SystemFile::TryLock() {
   ThrowIfInterrupted();
   OVERLAPPED position{};
   position.OffsetHigh = kLockOffsetHigh;
-  if (LockFileEx(Handle(handle_),
+  if (LockFileEx(native_->handle,
                  LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                  &position)) {
     return true;
@@ -211,7 +228,7 @@ bool SystemFile::TryLock() {
 
 bool SystemFile::IsNamedBy(const std::string& name) const {
   BY_HANDLE_FILE_INFORMATION mine{}, named{};
-  if (!Identify(Handle(handle_), mine)) ThrowLastError("check", shown_name_);
+  if (!Identify(native_->handle, mine)) ThrowLastError("check", shown_name_);
   const HANDLE other = OpenFile(name, 0, OPEN_EXISTING);
   if (other == INVALID_HANDLE_VALUE) {
     if (NoSuchFile(LastError())) return false;
@@ -227,7 +244,7 @@ bool SystemFile::IsNamedBy(const std::string& name) const {
 
 std::uint64_t SystemFile::LinkCount() const {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (!Identify(Handle(handle_), information)) {
+  if (!Identify(native_->handle, information)) {
     ThrowLastError("check", shown_name_);
   }
   return information.nNumberOfLinks;
@@ -252,7 +269,7 @@ void SystemFile::CompleteReplacementOf(const std::string& target) {
 }
 
 void SystemFile::Discard() noexcept {
-  if (handle_ != kClosed) CloseHandle(Handle(std::exchange(handle_, kClosed)));
+  if (native_) CloseOf(native_);
   if (!path_.empty()) DeleteFileW(Utf16(path_).c_str());
 }
 
