@@ -1,5 +1,6 @@
 #include "common/console.h"
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -212,6 +213,11 @@ void Console::Finish() {
     out_ << out;
   }
   out_.flush();
+}
+
+AttributeSetter ColourSetter() {
+  if (!std::getenv("NO_COLOR")) return {};
+  return [](std::uint8_t) {};
 }
 
 std::size_t NameWidth(std::string_view bytes) {

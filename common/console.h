@@ -89,6 +89,10 @@ class Console {
   std::chrono::steady_clock::time_point last_shown_{};
 };
 
+// Where NO_COLOR is set, whatever its value, a setter that sets no colour;
+// else none, and colours go as escape sequences.
+AttributeSetter ColourSetter();
+
 // How many screen columns a name takes when shown with WriteName.
 std::size_t NameWidth(std::string_view bytes);
 

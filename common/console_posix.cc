@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "common/console.h"
 #include "common/process.h"
@@ -11,7 +13,10 @@
 namespace mapper {
 
 Console Console::ForStandardStreams() {
-  if (!isatty(STDOUT_FILENO)) {
+  // A dumb terminal takes no cursor moves: it gets the plain text.
+  const char* terminal = std::getenv("TERM");
+  if (!isatty(STDOUT_FILENO) ||
+      (terminal && std::string_view(terminal) == "dumb")) {
     return Console(ReportOutput(), STDIN_FILENO, Rendering::kPlain);
   }
   winsize size{};
@@ -19,7 +24,7 @@ Console Console::ForStandardStreams() {
                         ? size.ws_col
                         : 80;
   return Console(ReportOutput(), STDIN_FILENO, Rendering::kTerminal,
-                 kRefreshInterval, width);
+                 kRefreshInterval, width, ColourSetter());
 }
 
 void Console::ReadKey() {

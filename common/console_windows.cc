@@ -50,7 +50,11 @@ Console Console::ForStandardStreams() {
   if (SetConsoleMode(screen,
                      screen_mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
     return Console(ReportOutput(), keys, Rendering::kTerminal, kRefreshInterval,
-                   width);
+                   width, ColourSetter());
+  }
+  if (const AttributeSetter none = ColourSetter()) {
+    return Console(ReportOutput(), keys, Rendering::kTerminal, kRefreshInterval,
+                   width, none);
   }
   // An older console takes its colours through calls; its normal colours
   // are the ones it had before the program started.

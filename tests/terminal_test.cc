@@ -275,6 +275,40 @@ INSTANTIATE_TEST_SUITE_P(
                                    kWhiteOnBlue, true, 1}),
     [](const auto& info) { return info.param.name; });
 
+class TerminalConventions : public ::testing::TestWithParam<std::string> {};
+
+// NO_COLOR asks for no colours at all; a dumb terminal gets the plain text,
+// which has none either.
+TEST_P(TerminalConventions, LeaveTheBannerUncoloured) {
+  ASSERT_EQ(RunCommand({"tmux", "-V"}).status, 0);
+  ScratchDirectory plain_directory;
+  WriteMission(plain_directory);
+  ScratchDirectory terminal_directory;
+  WriteMission(terminal_directory);
+  const std::vector<std::string> transcript =
+      TrimmedRows(RunIn(plain_directory, MAPEXPORT_PATH, {}).screen);
+  const TmuxSession session(terminal_directory, "env",
+                            {GetParam(), MAPEXPORT_PATH});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(Eventually([&] { return session.ExitStatus().has_value(); }))
+      << session.Text();
+  EXPECT_EQ(TrimmedRows(session.Text()), transcript);
+  const std::vector<std::vector<Style>> styles =
+      CellStyles(session.TextWithColours());
+  ASSERT_FALSE(styles.empty());
+  EXPECT_EQ(styles[0], std::vector<Style>(kBanner.size(), Style{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variables, TerminalConventions,
+                         ::testing::Values("NO_COLOR=1",
+                                           "NO_COLOR=", "TERM=dumb"),
+                         [](const auto& info) {
+                           return info.param.front() == 'T'
+                                      ? std::string("dumb_terminal")
+                                      : "no_colour_" +
+                                            std::to_string(info.index);
+                         });
+
 // The shell around the program outlives Ctrl-C, so that it can show how
 // the program left the terminal.
 TEST(TerminalInterruption, CtrlCInTheKeyWaitEndsTheRunAndRestoresTheTerminal) {
