@@ -22,7 +22,7 @@ StagedFile& OutputBatch::Create(const std::string& name) {
   return file;
 }
 
-StagedFile& OutputBatch::Reopen(const std::string& name) {
+StagedFile& OutputBatch::Named(const std::string& name) {
   for (std::size_t i = names_.size(); i-- > 0;) {
     if (names_[i] == name) return files_[i];
   }

@@ -14,8 +14,8 @@ namespace mapper {
 class OutputBatch {
  public:
   StagedFile& Create(const std::string& name);
-  // The file last created under this name, to add to its end.
-  StagedFile& Reopen(const std::string& name);
+  // The file last created under this name, which is still being written.
+  StagedFile& Named(const std::string& name);
   void CommitAll();
 
  private:

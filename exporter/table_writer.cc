@@ -41,7 +41,7 @@ void WriteTableSection(Console& console, SegmentKind kind,
     WriteLine(*file, "# CORVANTHULE 2 (tm) Mapper Version 1.0");
     WriteLine(*file, "");
   } else {
-    file = &outputs.Reopen(table_name);
+    file = &outputs.Named(table_name);
   }
   console.Write("Updating " + keyword + " translation table ");
 

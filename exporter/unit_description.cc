@@ -22,8 +22,8 @@ const std::array<std::string_view, 54> kUnitTypeNames = {
     // Buildings.
     "Bunkers", "Depots", "Forts", "Airfields"};
 
-std::string DescribeUnit(std::int16_t code) {
-  if (code == -1) return "No unit in this hexagon";
+std::string DescribeUnit(UnitCode unit) {
+  if (unit == -1) return "No unit in this hexagon";
   struct Nationality {
     int flag;
     std::string_view word;
@@ -33,7 +33,7 @@ std::string DescribeUnit(std::int16_t code) {
       {0x04, "Yellow "},       {0x08, "Green "},  {0x10, "Gray "},
       {0x20, "Brown "},        {0x40, "Neutral "}};
   for (const Nationality& nationality : kNationalities) {
-    const int type = code - nationality.flag * 256;
+    const int type = unit - nationality.flag * 256;
     if (type >= 0 && type < static_cast<int>(kUnitTypeNames.size())) {
       return std::string(nationality.word) +
              std::string(kUnitTypeNames[static_cast<std::size_t>(type)]);
