@@ -168,7 +168,8 @@ TEST(MapConversion, KeepsTheFirstCharacterWithoutAValue) {
 
 TEST(MapConversion, NeedsNoMoreTextOnceTheMapIsComplete) {
   StringSink sink;
-  MapConversion conversion(Identity(), {2, 1}, sink);
+  const TableValues identity = Identity();
+  MapConversion conversion(identity, {2, 1}, sink);
   EXPECT_TRUE(conversion.Feed("@"));
   EXPECT_FALSE(conversion.Feed("AB\r\nmore rows"));
   EXPECT_EQ(Words(sink.bytes), (std::vector<std::int16_t>{'@', 'A'}));
