@@ -17,6 +17,12 @@ bool ContinuesCharacter(char byte) {
 
 }  // namespace
 
+SystemFile::SystemFile(NativeHandle native, std::string shown_name,
+                       std::string path)
+    : native_(std::move(native)),
+      shown_name_(std::move(shown_name)),
+      path_(std::move(path)) {}
+
 std::string SiblingName(const std::string& target, std::string_view separators,
                         std::string_view tail) {
   const std::size_t slash = target.find_last_of(separators);

@@ -25,8 +25,12 @@ class SystemFile {
  public:
   enum class Access { kRead, kReadWrite };
   // The system's own handle of an open file: a descriptor or a HANDLE,
-  // defined beside the calls that use it.
+  // defined beside the calls that use it, and what closes it.
   struct Native;
+  struct Closer {
+    void operator()(Native* native) const;
+  };
+  using NativeHandle = std::unique_ptr<Native, Closer>;
 
   // Opens an existing regular file. A pipe or a device is never waited on:
   // it is refused.
@@ -40,7 +44,6 @@ class SystemFile {
   // without a name there, so that it never outlives the process; failures
   // show shown_name.
   static SystemFile CreateTemporary(const std::string& shown_name);
-  ~SystemFile();
   SystemFile(const SystemFile&) = delete;
   SystemFile& operator=(const SystemFile&) = delete;
 
@@ -71,9 +74,8 @@ class SystemFile {
   const std::string& path() const { return path_; }
 
  private:
-  SystemFile(std::unique_ptr<Native> native, std::string shown_name,
-             std::string path);
-  std::unique_ptr<Native> native_;  // none once closed
+  SystemFile(NativeHandle native, std::string shown_name, std::string path);
+  NativeHandle native_;  // none once closed
   std::string shown_name_;
   std::string path_;
 };

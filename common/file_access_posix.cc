@@ -41,15 +41,14 @@ auto RetryingQuietly(Call call) {
   }
 }
 
-std::unique_ptr<SystemFile::Native> Own(int descriptor) {
-  return std::make_unique<SystemFile::Native>(SystemFile::Native{descriptor});
+SystemFile::NativeHandle Own(int descriptor) {
+  return SystemFile::NativeHandle(new SystemFile::Native{descriptor});
 }
 
 // The file holds its descriptor no more, whatever close says.
-int CloseOf(std::unique_ptr<SystemFile::Native>& native) {
-  const int descriptor = native->descriptor;
-  native.reset();
-  return close(descriptor);
+int CloseOf(SystemFile::NativeHandle& native) {
+  const std::unique_ptr<SystemFile::Native> closing(native.release());
+  return close(closing->descriptor);
 }
 
 bool NoSuchFile(int error) { return error == ENOENT || error == ENOTDIR; }
@@ -122,12 +121,6 @@ FileKind KindOf(const std::string& name) {
   return S_ISDIR(status.st_mode) ? FileKind::kDirectory : FileKind::kOther;
 }
 
-SystemFile::SystemFile(std::unique_ptr<Native> native, std::string shown_name,
-                       std::string path)
-    : native_(std::move(native)),
-      shown_name_(std::move(shown_name)),
-      path_(std::move(path)) {}
-
 SystemFile::SystemFile(const std::string& name, Access access)
     : SystemFile(Own(OpenExisting(name, access)), name, name) {}
 
@@ -167,8 +160,9 @@ SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
   return SystemFile(Own(descriptor), shown_name, "");
 }
 
-SystemFile::~SystemFile() {
-  if (native_) close(native_->descriptor);
+void SystemFile::Closer::operator()(Native* native) const {
+  close(native->descriptor);
+  delete native;
 }
 
 std::size_t SystemFile::ReadAt(std::uint64_t offset, char* data,
@@ -273,7 +267,7 @@ void SystemFile::CompleteReplacementOf(const std::string& target) {
 }
 
 void SystemFile::Discard() noexcept {
-  if (native_) CloseOf(native_);
+  native_.reset();
   if (!path_.empty()) RetryingQuietly([&] { return unlink(path_.c_str()); });
 }
 

@@ -16,15 +16,14 @@ struct SystemFile::Native {
 
 namespace {
 
-std::unique_ptr<SystemFile::Native> Own(HANDLE handle) {
-  return std::make_unique<SystemFile::Native>(SystemFile::Native{handle});
+SystemFile::NativeHandle Own(HANDLE handle) {
+  return SystemFile::NativeHandle(new SystemFile::Native{handle});
 }
 
 // The file holds its handle no more, whatever CloseHandle says.
-BOOL CloseOf(std::unique_ptr<SystemFile::Native>& native) {
-  const HANDLE handle = native->handle;
-  native.reset();
-  return CloseHandle(handle);
+BOOL CloseOf(SystemFile::NativeHandle& native) {
+  const std::unique_ptr<SystemFile::Native> closing(native.release());
+  return CloseHandle(closing->handle);
 }
 
 // Others may read, write, rename and remove an open file, as on POSIX
@@ -97,12 +96,6 @@ FileKind KindOf(const std::string& name) {
                                             : FileKind::kRegular;
 }
 
-SystemFile::SystemFile(std::unique_ptr<Native> native, std::string shown_name,
-                       std::string path)
-    : native_(std::move(native)),
-      shown_name_(std::move(shown_name)),
-      path_(std::move(path)) {}
-
 SystemFile::SystemFile(const std::string& name, Access access)
     : SystemFile(Own(OpenExisting(name, access)), name, name) {}
 
@@ -146,8 +139,9 @@ SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
   }
 }
 
-SystemFile::~SystemFile() {
-  if (native_) CloseHandle(native_->handle);
+void SystemFile::Closer::operator()(Native* native) const {
+  CloseHandle(native->handle);
+  delete native;
 }
 
 std::size_t SystemFile::ReadAt(std::uint64_t offset, char* data,
@@ -269,7 +263,7 @@ void SystemFile::CompleteReplacementOf(const std::string& target) {
 }
 
 void SystemFile::Discard() noexcept {
-  if (native_) CloseOf(native_);
+  native_.reset();
   if (!path_.empty()) DeleteFileW(Utf16(path_).c_str());
 }
 

@@ -49,15 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   StringSink sink;
   importer::MapConversion conversion(table, input.size, sink);
   const std::string_view file = input.map_file;
-  for (std::size_t start = 0;; start += kBlock) {
-    const std::string_view block =
-        file.substr(std::min(start, file.size()), kBlock);
-    if (!conversion.Feed(block)) break;
-    if (block.size() < kBlock) {
-      conversion.Finish();
-      break;
-    }
+  for (std::size_t start = 0; start < file.size(); start += kBlock) {
+    conversion.Feed(file.substr(start, kBlock));
   }
+  conversion.Finish();
   const std::string expected = ExpectedHexagons(file, input.size);
   if (conversion.hexagons() != expected.size() ||
       conversion.complete() != (expected.size() == input.size.Hexagons())) {

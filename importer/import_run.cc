@@ -37,15 +37,14 @@ std::optional<UndefinedCharacter> ConvertMap(const std::string& map_name,
   SystemFile file(map_name, SystemFile::Access::kRead);
   MapConversion conversion(table, size, copy);
   std::vector<char> block(kBlockSize);
-  for (std::uint64_t offset = 0;;) {
+  // Reading stops at the hexagons the map needs, however many lines follow.
+  for (std::uint64_t offset = 0; !conversion.complete();) {
     const std::size_t got = file.ReadAt(offset, block.data(), block.size());
-    if (!conversion.Feed(std::string_view(block.data(), got))) break;
-    if (got < block.size()) {
-      conversion.Finish();
-      break;
-    }
+    if (got == 0) break;
+    conversion.Feed(std::string_view(block.data(), got));
     offset += got;
   }
+  conversion.Finish();
   if (!conversion.complete()) {
     throw Refusal(ShortMapMessage(map_name, conversion.hexagons(), size));
   }

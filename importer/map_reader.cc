@@ -12,12 +12,10 @@ MapConversion::MapConversion(const TableValues& table, MapSize size,
       needed_(size.Hexagons()),
       blanks_(static_cast<std::size_t>(size.width), ' ') {}
 
-bool MapConversion::Feed(std::string_view block) {
-  if (complete()) return false;
+void MapConversion::Feed(std::string_view block) {
   words_.clear();
   lines_.Feed(block);
   values_.Write(words_);
-  return !complete();
 }
 
 void MapConversion::Finish() {

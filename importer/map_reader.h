@@ -30,10 +30,10 @@ class MapConversion final : private LineReceiver {
  public:
   MapConversion(const TableValues& table, MapSize size, ByteSink& values);
 
-  // A block of the file's text; false once the map has all its hexagons, so
-  // that the rest of the file need not be read.
-  bool Feed(std::string_view block);
-  // After the file's last block.
+  // A block of the file's text. Once the map has all its hexagons the rest
+  // of the file does not count and need not be read.
+  void Feed(std::string_view block);
+  // After the file's last block read.
   void Finish();
 
   // The hexagons the text gave, up to the number the map needs.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,15 +40,10 @@ Converted Convert(const TableValues& table, std::string_view file,
                   MapSize size) {
   StringSink sink;
   MapConversion conversion(table, size, sink);
-  for (std::size_t start = 0;; start += kBlock) {
-    const std::string_view block =
-        file.substr(std::min(start, file.size()), kBlock);
-    if (!conversion.Feed(block)) break;
-    if (block.size() < kBlock) {
-      conversion.Finish();
-      break;
-    }
+  for (std::size_t start = 0; start < file.size(); start += kBlock) {
+    conversion.Feed(file.substr(start, kBlock));
   }
+  conversion.Finish();
   EXPECT_EQ(sink.bytes.size() % 2, 0u);
   return {Words(sink.bytes), conversion.hexagons(), conversion.complete(),
           conversion.undefined()};
@@ -166,12 +160,16 @@ TEST(MapConversion, KeepsTheFirstCharacterWithoutAValue) {
   EXPECT_EQ(converted.hexagons, 5u);
 }
 
-TEST(MapConversion, NeedsNoMoreTextOnceTheMapIsComplete) {
+TEST(MapConversion, TakesNothingOnceTheMapIsComplete) {
   StringSink sink;
   const TableValues identity = Identity();
   MapConversion conversion(identity, {2, 1}, sink);
-  EXPECT_TRUE(conversion.Feed("@"));
-  EXPECT_FALSE(conversion.Feed("AB\r\nmore rows"));
+  conversion.Feed("@");
+  EXPECT_FALSE(conversion.complete());
+  conversion.Feed("AB\r\nmore rows");
+  EXPECT_TRUE(conversion.complete());
+  conversion.Feed("and more");
+  conversion.Finish();
   EXPECT_EQ(Words(sink.bytes), (std::vector<std::int16_t>{'@', 'A'}));
 }
 
