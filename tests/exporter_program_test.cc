@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
+#include "testing/program_texts.h"
 #include "tests/program_runner.h"
 
 namespace mapper::testing {
@@ -125,7 +126,7 @@ TEST_F(ExporterRun, MissionFileThatIsADirectoryCountsAsMissing) {
 
 TEST_F(ExporterRun, ReportsTheEntryCountsOfAnExistingTable) {
   directory_.Write("MISS037.DAT", MissionFile(UniformMap(3, 3, 1)));
-  std::string table = "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n";
+  std::string table = kTableTitle + "\r\n\r\n";
   const std::pair<const char*, int> sections[] = {
       {"TERRAIN", 5}, {"OBJECT", 3}, {"VEHICLE", 12}};
   for (const auto& [keyword, entries] : sections) {
@@ -316,8 +317,7 @@ TEST_F(ExporterRun, ShowsAndWritesTheMapsAndTheTable) {
   EXPECT_EQ(directory_.Read("37.OBJ"), "...\r\n...");
   EXPECT_EQ(directory_.Read("37.VEH"), "   \r\n   ");
   const std::string table = directory_.Read("TRANSLAT.TBL");
-  EXPECT_EQ(table.substr(0, 43),
-            "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n");
+  EXPECT_EQ(table.substr(0, 43), kTableTitle + "\r\n\r\n");
   EXPECT_NE(table.find(" 064       10 @ plain\r\n 065       11 A \r\n"
                        " 066       12 B \r\n\r\n! START OF OBJECT"),
             std::string::npos);

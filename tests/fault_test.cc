@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/map_block.h"
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
 #include "tests/program_runner.h"
 
 namespace mapper::testing {

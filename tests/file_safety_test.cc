@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
 #include "tests/program_runner.h"
 
 namespace mapper::testing {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
 #include "tests/program_runner.h"
 
 namespace mapper::testing {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
+#include "testing/program_texts.h"
 #include "tests/program_runner.h"
 
 namespace mapper::testing {
@@ -27,9 +28,8 @@ const std::string kVehicleEntries =
 
 std::string Table(const std::string& terrain, const std::string& object,
                   const std::string& vehicle) {
-  return "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n" +
-         TableSection("TERRAIN", terrain) + TableSection("OBJECT", object) +
-         TableSection("VEHICLE", vehicle);
+  return kTableTitle + "\r\n\r\n" + TableSection("TERRAIN", terrain) +
+         TableSection("OBJECT", object) + TableSection("VEHICLE", vehicle);
 }
 
 const std::string kTable =
@@ -341,7 +341,7 @@ TEST_F(ImporterRun, ValueFieldsConvertToSixteenBits) {
 TEST_F(ImporterRun, MissingVehicleSectionLeavesEveryVehicleUndefined) {
   WriteExample();
   directory_.Write("TRANSLAT.TBL",
-                   "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n" +
+                   kTableTitle + "\r\n\r\n" +
                        TableSection("TERRAIN", kTerrainEntries) +
                        TableSection("OBJECT", kObjectEntries));
   const ProgramRun run = ExpectStop();

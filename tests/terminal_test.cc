@@ -10,7 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
+#include "testing/program_texts.h"
 #include "tests/program_runner.h"
 
 namespace mapper::testing {

@@ -1,17 +1,10 @@
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
 
 #include <cstdio>
 
+#include "testing/words.h"
+
 namespace mapper::testing {
-namespace {
-
-void AppendWord(std::string& bytes, std::int16_t value) {
-  const auto word = static_cast<std::uint16_t>(value);
-  bytes += static_cast<char>(word & 0xFF);
-  bytes += static_cast<char>(word >> 8);
-}
-
-}  // namespace
 
 MissionMap UniformMap(std::int16_t width, std::int16_t height,
                       std::int16_t value) {
