@@ -155,7 +155,7 @@ TEST_F(ExporterRun, RefusesANegativeMapSize) {
             "*** ERROR: Mission file MISS037.DAT gives a negative map size "
             "(-3 x 10 hexagons).");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(directory_.Snapshot() == before);
+  EXPECT_EQ(directory_.Snapshot(), before);
 }
 
 TEST_F(ExporterRun, MissionFileEndingInsideTheBlockIsAFileFailure) {
@@ -170,7 +170,7 @@ TEST_F(ExporterRun, MissionFileEndingInsideTheBlockIsAFileFailure) {
   EXPECT_EQ(rows[10],
             "*** ERROR: Cannot read MISS037.DAT: the file ends too early.");
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(directory_.Snapshot() == before);
+  EXPECT_EQ(directory_.Snapshot(), before);
 }
 
 TEST_F(ExporterRun, HugeClaimedSizeInASmallFileEndsInTheFileFailure) {
@@ -215,7 +215,7 @@ TEST_P(ExporterSystemErrors,
               rows.back().size() > start.size() + end.size())
       << rows.back();
   EXPECT_GT(run.status, 1);
-  EXPECT_TRUE(directory_.Snapshot() == before) << "no file replaced, none left";
+  EXPECT_EQ(directory_.Snapshot(), before) << "no file replaced, none left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -349,7 +349,7 @@ TEST_F(ExporterRun, SecondRunWritesTheSameFilesAgain) {
                                "object and 240 vehicle types.\n"
                                "Looking for new types (none found)\n"),
             std::string::npos);
-  EXPECT_TRUE(directory_.Snapshot() == written);
+  EXPECT_EQ(directory_.Snapshot(), written);
 }
 
 TEST_F(ExporterRun, FullVehicleTableIsReplacedAfterAKeyPress) {
@@ -405,7 +405,7 @@ TEST_P(ExporterRefusals, LeaveEveryFileAsItWas) {
   EXPECT_NE(run.screen.find("\n*** ERROR: " + GetParam().message + "\n"),
             std::string::npos)
       << run.screen;
-  EXPECT_TRUE(directory_.Snapshot() == before);
+  EXPECT_EQ(directory_.Snapshot(), before);
 }
 
 MissionMap WithSegment(std::size_t segment, std::vector<std::int16_t> values) {
@@ -456,7 +456,7 @@ TEST_F(ExporterRun, FailureWritingTheTableLeavesEveryFileAsItWas) {
                             "large (error 27).\n"),
             std::string::npos)
       << run.screen;
-  EXPECT_TRUE(directory_.Snapshot() == before) << "no file replaced, none left";
+  EXPECT_EQ(directory_.Snapshot(), before) << "no file replaced, none left";
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_P(Faults, StopWithTheirMessageAndStatusAndChangeNoFile) {
             std::vector<std::string>{"*** ERROR: " + fault.message})
       << run.screen;
   EXPECT_EQ(run.status, fault.status);
-  EXPECT_TRUE(directory_.Snapshot() == before) << "every file stays as it was";
+  EXPECT_EQ(directory_.Snapshot(), before) << "every file stays as it was";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,7 +301,7 @@ TEST_P(OutOfMemory, StopsWithItsMessageAndChangesNoFile) {
             std::vector<std::string>{"*** ERROR: Not enough memory."})
       << run.screen;
   EXPECT_EQ(run.status, ENOMEM);
-  EXPECT_TRUE(directory_.Snapshot() == before) << "every file stays as it was";
+  EXPECT_EQ(directory_.Snapshot(), before) << "every file stays as it was";
   EXPECT_EQ(std::distance(fs::directory_iterator(table.parent_path()),
                           fs::directory_iterator()),
             1)
