@@ -14,6 +14,14 @@ MissionMap UniformMap(std::int16_t width, std::int16_t height,
   return MissionMap{width, height, values, values, values};
 }
 
+std::vector<std::int16_t> Counting(int count, int first) {
+  std::vector<std::int16_t> values;
+  for (int i = 0; i < count; ++i) {
+    values.push_back(static_cast<std::int16_t>(first + i));
+  }
+  return values;
+}
+
 std::string Filler(std::size_t size, unsigned char seed) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) {

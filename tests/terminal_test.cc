@@ -212,7 +212,7 @@ struct TerminalCase {
 
 void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
 
-class Terminal : public ::testing::TestWithParam<TerminalCase> {
+class NativeTerminal : public ::testing::TestWithParam<TerminalCase> {
  protected:
   void SetUp() override {
     ASSERT_EQ(RunCommand({"tmux", "-V"}).status, 0)
@@ -221,7 +221,7 @@ class Terminal : public ::testing::TestWithParam<TerminalCase> {
   }
 };
 
-TEST_P(Terminal, ShowsThePlainTranscriptBelowAColouredBanner) {
+TEST_P(NativeTerminal, ShowsThePlainTranscriptBelowAColouredBanner) {
   const TerminalCase& run_case = GetParam();
   ScratchDirectory plain_directory;
   run_case.arrange(plain_directory);
@@ -265,7 +265,7 @@ TEST_P(Terminal, ShowsThePlainTranscriptBelowAColouredBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, Terminal,
+    Runs, NativeTerminal,
     ::testing::Values(TerminalCase{"export", MAPEXPORT_PATH, WriteMission,
                                    kWhiteOnCyan, false, 0},
                       TerminalCase{"import", MAPIMPORT_PATH, WriteExport,
@@ -278,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The shell around the program outlives Ctrl-C, so that it can show how
 // the program left the terminal.
-TEST(TerminalInterruption, CtrlCInTheKeyWaitEndsTheRunAndRestoresTheTerminal) {
+TEST(NativeTerminalInterruption,
+     CtrlCInTheKeyWaitEndsTheRunAndRestoresTheTerminal) {
   ASSERT_EQ(RunCommand({"tmux", "-V"}).status, 0);
   ScratchDirectory directory;
   WriteExportWithAnUndefinedVehicle(directory);
