@@ -228,6 +228,39 @@ void ExpectStop(const std::string& program, const StopCase& stop) {
   EXPECT_EQ(directory.Snapshot(), before) << "every file stays as it was";
 }
 
+// The stops both programs make alike; each program's table holds them.
+std::vector<StopCase> AndTheStopsOfBoth(std::vector<StopCase> cases) {
+  const StopCase both[] = {
+      StopCase{.name = "mission missing",
+               .arrange = {Inputs, Missing("MISS037.DAT")},
+               .error = NotFound("MISS037.DAT")},
+      StopCase{.name = "mission a directory",
+               .arrange = {Inputs, ADirectory("MISS037.DAT")},
+               .error = NotFound("MISS037.DAT")},
+      StopCase{.name = "mission unreadable",
+               .arrange = {Inputs, WithPermissions("MISS037.DAT", kUnreadable)},
+               .error = NotFound("MISS037.DAT"),
+               .run_as = RunAs::kUnprivilegedWhenRoot,
+               .native_only = true},
+      StopCase{
+          .name = "mission ends inside the size",
+          .arrange = {Inputs, Holding("MISS037.DAT", kMission.substr(0, 617))},
+          .error = kEndsEarly},
+      // A slip of the hand in a table value: both programs refuse it,
+      // whether or not a map uses its character.
+      StopCase{.name = "terrain value slip",
+               .arrange = {Inputs, TableSlip(SegmentKind::kTerrain, "12 3  ")},
+               .error = NoValue(6, "TERRAIN", "12 3  ")},
+      StopCase{.name = "object value slip",
+               .arrange = {Inputs, TableSlip(SegmentKind::kObject, "  1O  ")},
+               .error = NoValue(12, "OBJECT", "  1O  ")},
+      StopCase{.name = "vehicle value slip",
+               .arrange = {Inputs, TableSlip(SegmentKind::kVehicle, "999999")},
+               .error = NoValue(18, "VEHICLE", "999999")}};
+  cases.insert(cases.begin(), std::begin(both), std::end(both));
+  return cases;
+}
+
 class ExporterStops : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(ExporterStops, ShowTheirErrorRowAndStatusAndChangeNoFile) {
@@ -253,155 +286,127 @@ MissionMap LargeMap() {
 
 INSTANTIATE_TEST_SUITE_P(
     BadInputs, ExporterStops,
-    ::testing::Values(
-        StopCase{.name = "mission missing",
-                 .arrange = {Inputs, Missing("MISS037.DAT")},
-                 .error = NotFound("MISS037.DAT")},
-        StopCase{.name = "mission a directory",
-                 .arrange = {Inputs, ADirectory("MISS037.DAT")},
-                 .error = NotFound("MISS037.DAT")},
-        StopCase{
-            .name = "mission unreadable",
-            .arrange = {Inputs, WithPermissions("MISS037.DAT", kUnreadable)},
-            .error = NotFound("MISS037.DAT"),
-            .run_as = RunAs::kUnprivilegedWhenRoot,
-            .native_only = true},
-        StopCase{.name = "mission ends inside the size",
-                 .arrange = {Inputs,
-                             Holding("MISS037.DAT", kMission.substr(0, 617))},
-                 .error = kEndsEarly},
-        StopCase{
-            .name = "mission ends inside the block",
-            .arrange = {Inputs, Holding("MISS037.DAT",
-                                        kMission.substr(0, kBlockEnd - 1))},
-            .error = kEndsEarly},
-        StopCase{.name = "negative size",
-                 .arrange = {Inputs,
-                             Holding("MISS037.DAT", MissionFile(MissionMap{
-                                                        4, -3, {}, {}, {}}))},
-                 .error = NegativeSize(4, -3)},
-        // The exporter takes it for a new table and stops when it would
-        // replace it, before it replaces any of the maps.
-        StopCase{.name = "table a directory",
-                 .arrange = {Inputs, ADirectory("TRANSLAT.TBL")},
-                 .error = "Cannot replace TRANSLAT.TBL: Is a directory (error "
-                          "21).",
-                 .status = EISDIR,
-                 .native_only = true},
-        StopCase{
-            .name = "table unreadable",
-            .arrange = {Inputs, WithPermissions("TRANSLAT.TBL", kUnreadable)},
-            .error = "Cannot open TRANSLAT.TBL: Permission denied (error 13).",
-            .status = EACCES,
-            .run_as = RunAs::kUnprivilegedWhenRoot,
-            .native_only = true},
-        // A slip of the hand in a table value: both programs refuse it,
-        // whether or not a map uses its character.
-        StopCase{
-            .name = "terrain value slip",
-            .arrange = {Inputs, TableSlip(SegmentKind::kTerrain, "12 3  ")},
-            .error = NoValue(6, "TERRAIN", "12 3  ")},
-        StopCase{.name = "object value slip",
-                 .arrange = {Inputs, TableSlip(SegmentKind::kObject, "  1O  ")},
-                 .error = NoValue(12, "OBJECT", "  1O  ")},
-        StopCase{
-            .name = "vehicle value slip",
-            .arrange = {Inputs, TableSlip(SegmentKind::kVehicle, "999999")},
-            .error = NoValue(18, "VEHICLE", "999999")},
-        // Each map takes 16 bytes, the table several hundred; the maps are
-        // completed first, so a limit below 16 stops at the first map.
-        StopCase{.name = "size limit on a map",
-                 .arrange = {Inputs},
-                 .error = TooLarge("37.TER"),
-                 .status = EFBIG,
-                 .file_size_limit = 10,
-                 .native_only = true},
-        StopCase{.name = "size limit on the table",
-                 .arrange = {Inputs},
-                 .error = TooLarge("TRANSLAT.TBL"),
-                 .status = EFBIG,
-                 .file_size_limit = 100,
-                 .native_only = true},
-        // The maps (4222 bytes each) fit under the limit, the table does
-        // not.
-        StopCase{
-            .name = "size limit on the table after full maps",
-            .arrange = {Holding("MISS037.DAT", MissionFile(LargeMap())),
-                        Holding("TRANSLAT.TBL", "old table\r\n"),
-                        Holding("37.TER", "old map")},
-            .error = TooLarge("TRANSLAT.TBL"),
-            .status = EFBIG,
-            .screen = HasSubstr("Updating VEHICLE translation table done.\n" +
-                                ErrorRow(TooLarge("TRANSLAT.TBL"))),
-            .file_size_limit = 8192,
-            .native_only = true},
-        StopCase{
-            .name = "named mission missing",
-            .arrange = {},
-            .arguments = {"NONE.DAT"},
-            .error = NotFound("NONE.DAT"),
-            .screen = kBanner + "\n\n" +
-                      "Note: Only the input filename was specified "
-                      "(NONE.DAT).\n\n"
-                      "      Using defaults for translation table "
-                      "(TRANSLAT.TBL)\n"
-                      "      and ASCII-maps (37.TER, 37.OBJ, 37.VEH).\n\n" +
-                      ErrorRow(NotFound("NONE.DAT"))},
-        StopCase{.name = "named mission a directory",
-                 .arrange = {ADirectory("DIR.DAT")},
-                 .arguments = {"DIR.DAT", "T", "B"},
-                 .error = NotFound("DIR.DAT")},
-        StopCase{.name = "negative width without a table",
-                 .arrange = {Holding("MISS037.DAT", MissionFile(MissionMap{
-                                                        -3, 10, {}, {}, {}}))},
-                 .error = NegativeSize(-3, 10),
-                 .screen = kExportHead + "Map size: -3 x 10 hexagons.\n" +
-                           ErrorRow(NegativeSize(-3, 10))},
-        StopCase{
-            .name = "mission ends inside the vehicles",
-            .arrange = {Holding("MISS037.DAT",
-                                MissionFile(EndingInsideTheVehicles(), 0))},
-            .error = kEndsEarly,
-            .screen = kExportHead + "Map size: 20 x 10 hexagons.\n" +
-                      "Reading Terrain data, Object data, Vehicle data OK. \n" +
-                      ErrorRow(kEndsEarly)},
-        StopCase{.name = "huge claimed size in a small file",
-                 .arrange = {Holding(
-                     "MISS037.DAT",
-                     MissionFile(MissionMap{32767, 32767, {}, {}, {}}, 0))},
-                 .error = kEndsEarly,
-                 .screen = HasSubstr("Map size: 32767 x 32767 hexagons.")},
-        StopCase{.name = "map in a missing directory",
-                 .arrange = {Holding("MISS037.DAT",
-                                     MissionFile(UniformMap(2, 2, 1)))},
-                 .arguments = {"MISS037.DAT", "T.TBL", "missing/B"},
-                 .error = "Cannot create missing/B.TER: ",
-                 .status = kSystemsNumber},
-        // The maps before it are complete by then, and none replaces its
-        // file.
-        StopCase{.name = "directory in place of the last map",
-                 .arrange = {Holding("MISS037.DAT",
-                                     MissionFile(UniformMap(2, 2, 1))),
-                             ADirectory("37.VEH")},
-                 .error = "Cannot replace 37.VEH: ",
-                 .status = kSystemsNumber},
-        StopCase{.name = "full terrain table",
-                 .arrange = OverOldFiles(WithSegment(SegmentKind::kTerrain,
-                                                     Counting(250, 1))),
-                 .error = "The terrain translation table has no free "
-                          "character left for the new value 250 of hexagon "
-                          "250."},
-        StopCase{.name = "too many vehicle values",
-                 .arrange = OverOldFiles(WithSegment(SegmentKind::kVehicle,
-                                                     Counting(250, 3000))),
-                 .error = "The vehicle translation table has no free "
-                          "character left for the new value 3249 of hexagon "
-                          "250."},
-        StopCase{.name = "reserved mark as a value",
-                 .arrange = OverOldFiles(WithSegment(SegmentKind::kObject,
-                                                     {0, 0, -32767})),
-                 .error = "The object value -32767 of hexagon 3 cannot be "
-                          "given a character in a translation table."}),
+    ::testing::ValuesIn(AndTheStopsOfBoth(
+        {StopCase{
+             .name = "mission ends inside the block",
+             .arrange = {Inputs, Holding("MISS037.DAT",
+                                         kMission.substr(0, kBlockEnd - 1))},
+             .error = kEndsEarly},
+         StopCase{.name = "negative size",
+                  .arrange = {Inputs,
+                              Holding("MISS037.DAT", MissionFile(MissionMap{
+                                                         4, -3, {}, {}, {}}))},
+                  .error = NegativeSize(4, -3)},
+         // The exporter takes it for a new table and stops when it would
+         // replace it, before it replaces any of the maps.
+         StopCase{.name = "table a directory",
+                  .arrange = {Inputs, ADirectory("TRANSLAT.TBL")},
+                  .error = "Cannot replace TRANSLAT.TBL: Is a directory (error "
+                           "21).",
+                  .status = EISDIR,
+                  .native_only = true},
+         StopCase{
+             .name = "table unreadable",
+             .arrange = {Inputs, WithPermissions("TRANSLAT.TBL", kUnreadable)},
+             .error = "Cannot open TRANSLAT.TBL: Permission denied (error 13).",
+             .status = EACCES,
+             .run_as = RunAs::kUnprivilegedWhenRoot,
+             .native_only = true},
+         // Each map takes 16 bytes, the table several hundred; the maps are
+         // completed first, so a limit below 16 stops at the first map.
+         StopCase{.name = "size limit on a map",
+                  .arrange = {Inputs},
+                  .error = TooLarge("37.TER"),
+                  .status = EFBIG,
+                  .file_size_limit = 10,
+                  .native_only = true},
+         StopCase{.name = "size limit on the table",
+                  .arrange = {Inputs},
+                  .error = TooLarge("TRANSLAT.TBL"),
+                  .status = EFBIG,
+                  .file_size_limit = 100,
+                  .native_only = true},
+         // The maps (4222 bytes each) fit under the limit, the table does
+         // not.
+         StopCase{
+             .name = "size limit on the table after full maps",
+             .arrange = {Holding("MISS037.DAT", MissionFile(LargeMap())),
+                         Holding("TRANSLAT.TBL", "old table\r\n"),
+                         Holding("37.TER", "old map")},
+             .error = TooLarge("TRANSLAT.TBL"),
+             .status = EFBIG,
+             .screen = HasSubstr("Updating VEHICLE translation table done.\n" +
+                                 ErrorRow(TooLarge("TRANSLAT.TBL"))),
+             .file_size_limit = 8192,
+             .native_only = true},
+         StopCase{
+             .name = "named mission missing",
+             .arrange = {},
+             .arguments = {"NONE.DAT"},
+             .error = NotFound("NONE.DAT"),
+             .screen = kBanner + "\n\n" +
+                       "Note: Only the input filename was specified "
+                       "(NONE.DAT).\n\n"
+                       "      Using defaults for translation table "
+                       "(TRANSLAT.TBL)\n"
+                       "      and ASCII-maps (37.TER, 37.OBJ, 37.VEH).\n\n" +
+                       ErrorRow(NotFound("NONE.DAT"))},
+         StopCase{.name = "named mission a directory",
+                  .arrange = {ADirectory("DIR.DAT")},
+                  .arguments = {"DIR.DAT", "T", "B"},
+                  .error = NotFound("DIR.DAT")},
+         StopCase{.name = "negative width without a table",
+                  .arrange = {Holding("MISS037.DAT", MissionFile(MissionMap{
+                                                         -3, 10, {}, {}, {}}))},
+                  .error = NegativeSize(-3, 10),
+                  .screen = kExportHead + "Map size: -3 x 10 hexagons.\n" +
+                            ErrorRow(NegativeSize(-3, 10))},
+         StopCase{
+             .name = "mission ends inside the vehicles",
+             .arrange = {Holding("MISS037.DAT",
+                                 MissionFile(EndingInsideTheVehicles(), 0))},
+             .error = kEndsEarly,
+             .screen =
+                 kExportHead + "Map size: 20 x 10 hexagons.\n" +
+                 "Reading Terrain data, Object data, Vehicle data OK. \n" +
+                 ErrorRow(kEndsEarly)},
+         StopCase{.name = "huge claimed size in a small file",
+                  .arrange = {Holding(
+                      "MISS037.DAT",
+                      MissionFile(MissionMap{32767, 32767, {}, {}, {}}, 0))},
+                  .error = kEndsEarly,
+                  .screen = HasSubstr("Map size: 32767 x 32767 hexagons.")},
+         StopCase{.name = "map in a missing directory",
+                  .arrange = {Holding("MISS037.DAT",
+                                      MissionFile(UniformMap(2, 2, 1)))},
+                  .arguments = {"MISS037.DAT", "T.TBL", "missing/B"},
+                  .error = "Cannot create missing/B.TER: ",
+                  .status = kSystemsNumber},
+         // The maps before it are complete by then, and none replaces its
+         // file.
+         StopCase{.name = "directory in place of the last map",
+                  .arrange = {Holding("MISS037.DAT",
+                                      MissionFile(UniformMap(2, 2, 1))),
+                              ADirectory("37.VEH")},
+                  .error = "Cannot replace 37.VEH: ",
+                  .status = kSystemsNumber},
+         StopCase{.name = "full terrain table",
+                  .arrange = OverOldFiles(WithSegment(SegmentKind::kTerrain,
+                                                      Counting(250, 1))),
+                  .error = "The terrain translation table has no free "
+                           "character left for the new value 250 of hexagon "
+                           "250."},
+         StopCase{.name = "too many vehicle values",
+                  .arrange = OverOldFiles(WithSegment(SegmentKind::kVehicle,
+                                                      Counting(250, 3000))),
+                  .error = "The vehicle translation table has no free "
+                           "character left for the new value 3249 of hexagon "
+                           "250."},
+         StopCase{.name = "reserved mark as a value",
+                  .arrange = OverOldFiles(WithSegment(SegmentKind::kObject,
+                                                      {0, 0, -32767})),
+                  .error = "The object value -32767 of hexagon 3 cannot be "
+                           "given a character in a translation table."}})),
     CaseName);
 
 class ImporterStops : public ::testing::TestWithParam<StopCase> {};
@@ -417,155 +422,129 @@ const Step kUndefinedTerrain =
 
 INSTANTIATE_TEST_SUITE_P(
     BadInputs, ImporterStops,
-    ::testing::Values(
-        StopCase{.name = "mission missing",
-                 .arrange = {Inputs, Missing("MISS037.DAT")},
-                 .error = NotFound("MISS037.DAT")},
-        StopCase{.name = "mission a directory",
-                 .arrange = {Inputs, ADirectory("MISS037.DAT")},
-                 .error = NotFound("MISS037.DAT")},
-        StopCase{
-            .name = "mission unreadable",
-            .arrange = {Inputs, WithPermissions("MISS037.DAT", kUnreadable)},
-            .error = NotFound("MISS037.DAT"),
-            .run_as = RunAs::kUnprivilegedWhenRoot,
-            .native_only = true},
-        // The importer opens the mission file for writing already to read
-        // the map size, so it stops before reading anything else.
-        StopCase{
-            .name = "mission read only",
-            .arrange = {Inputs, WithPermissions("MISS037.DAT", kReadOnly)},
-            .error = "Cannot open MISS037.DAT: Permission denied (error 13).",
-            .status = EACCES,
-            .run_as = RunAs::kUnprivilegedWhenRoot,
-            .native_only = true},
-        StopCase{.name = "mission ends inside the size",
-                 .arrange = {Inputs,
-                             Holding("MISS037.DAT", kMission.substr(0, 617))},
-                 .error = kEndsEarly},
-        StopCase{.name = "mission ends before the block",
-                 .arrange = {Inputs, Holding("MISS037.DAT", Filler(616, 3))},
-                 .error = kEndsEarly,
-                 .screen = kImportHead + ErrorRow(kEndsEarly)},
-        StopCase{.name = "negative size",
-                 .arrange = {Inputs,
-                             Holding("MISS037.DAT", MissionFile(MissionMap{
-                                                        -4, 3, {}, {}, {}}))},
-                 .error = NegativeSize(-4, 3),
-                 .screen = kImportHead + ErrorRow(NegativeSize(-4, 3))},
-        StopCase{.name = "table missing",
-                 .arrange = {Inputs, Missing("TRANSLAT.TBL")},
-                 .error = NotFound("TRANSLAT.TBL")},
-        StopCase{.name = "table a directory",
-                 .arrange = {Inputs, ADirectory("TRANSLAT.TBL")},
-                 .error = NotFound("TRANSLAT.TBL")},
-        StopCase{
-            .name = "table unreadable",
-            .arrange = {Inputs, WithPermissions("TRANSLAT.TBL", kUnreadable)},
-            .error = NotFound("TRANSLAT.TBL"),
-            .run_as = RunAs::kUnprivilegedWhenRoot,
-            .native_only = true},
-        StopCase{
-            .name = "terrain value slip",
-            .arrange = {Inputs, TableSlip(SegmentKind::kTerrain, "12 3  ")},
-            .error = NoValue(6, "TERRAIN", "12 3  ")},
-        StopCase{.name = "object value slip",
-                 .arrange = {Inputs, TableSlip(SegmentKind::kObject, "  1O  ")},
-                 .error = NoValue(12, "OBJECT", "  1O  ")},
-        StopCase{
-            .name = "vehicle value slip",
-            .arrange = {Inputs, TableSlip(SegmentKind::kVehicle, "999999")},
-            .error = NoValue(18, "VEHICLE", "999999")},
-        StopCase{.name = "map missing",
-                 .arrange = {Inputs, Missing("37.VEH")},
-                 .error = NotFound("37.VEH")},
-        // Mission file, table, then the maps in the order terrain, object,
-        // vehicle; a missing map is reported before a character the table
-        // lacks.
-        StopCase{.name = "mission missing before all else",
-                 .arrange = {Inputs, kUndefinedTerrain, Missing("MISS037.DAT")},
-                 .error = NotFound("MISS037.DAT"),
-                 .screen = kImportHead + ErrorRow(NotFound("MISS037.DAT"))},
-        StopCase{
-            .name = "table missing before the maps",
-            .arrange = {Inputs, kUndefinedTerrain, Missing("TRANSLAT.TBL")},
-            .error = NotFound("TRANSLAT.TBL"),
-            .screen = kImportHead + ErrorRow(NotFound("TRANSLAT.TBL"))},
-        StopCase{.name = "terrain map missing",
-                 .arrange = {Inputs, Missing("37.TER")},
-                 .error = NotFound("37.TER"),
-                 .screen = kImportHead + ErrorRow(NotFound("37.TER"))},
-        StopCase{.name = "object map missing before an undefined character",
-                 .arrange = {Inputs, kUndefinedTerrain, Missing("37.OBJ")},
-                 .error = NotFound("37.OBJ"),
-                 .screen = kImportHead + ErrorRow(NotFound("37.OBJ"))},
-        StopCase{.name = "vehicle map missing before an undefined character",
-                 .arrange = {Inputs, kUndefinedTerrain, Missing("37.VEH")},
-                 .error = NotFound("37.VEH"),
-                 .screen = kImportHead + ErrorRow(NotFound("37.VEH"))},
-        StopCase{.name = "map too short",
-                 .arrange = {Inputs,
-                             Holding("37.OBJ", AsciiMapFile({"T   ", "  T "}))},
-                 .error = "Map file 37.OBJ holds only 8 hexagons; the map "
-                          "needs 12 (4 x 3 hexagons).",
-                 .screen = kImportHead +
-                           ErrorRow("Map file 37.OBJ holds only 8 hexagons; "
-                                    "the map needs 12 (4 x 3 hexagons).")},
-        StopCase{.name = "undefined terrain character",
-                 .arrange = {Inputs,
-                             Holding("37.TER",
-                                     AsciiMapFile({"....", "...X", "...."}))},
-                 .error = Undefined('X')},
-        StopCase{.name = "undefined object character",
-                 .arrange = {Inputs,
-                             Holding("37.OBJ",
-                                     AsciiMapFile({"T   ", "    ", "   Y"}))},
-                 .error = Undefined('Y')},
-        StopCase{.name = "undefined vehicle character",
-                 .arrange = {Inputs,
-                             Holding("37.VEH",
-                                     AsciiMapFile({"Z   ", "    ", "    "}))},
-                 .error = Undefined('Z')},
-        StopCase{.name = "undefined character with its explanation",
-                 .arrange = {Inputs,
-                             Holding("37.TER",
-                                     AsciiMapFile({"....", "Z...", "...."}))},
-                 .error = Undefined('Z'),
-                 .screen = kImportHead + ErrorRow(Undefined('Z')) +
-                           UndefinedExplanation(5)},
-        // A short line is filled with blanks, and the terrain has no blank.
-        StopCase{
-            .name = "filled in blank without a value",
-            .arrange = {Inputs, Holding("37.TER",
-                                        AsciiMapFile({"..F.", "F.", "...."}))},
-            .error = Undefined(' '),
-            .screen = kImportHead + ErrorRow(Undefined(' ')) +
-                      UndefinedExplanation(7)},
-        StopCase{
-            .name = "vehicle section missing",
-            .arrange = {Inputs,
-                        Holding("TRANSLAT.TBL",
-                                kTableTitle + "\r\n\r\n" +
-                                    TableSection("TERRAIN", kTerrainEntries) +
-                                    TableSection("OBJECT", kObjectEntries))},
-            .error = Undefined('1'),
-            .screen = kImportHead + ErrorRow(Undefined('1')) +
-                      UndefinedExplanation(1)},
-        StopCase{.name = "size limit on the mission",
-                 .arrange = {Inputs},
-                 .error = TooLarge("MISS037.DAT"),
-                 .status = EFBIG,
-                 .file_size_limit = static_cast<long>(kMission.size()) - 1,
-                 .native_only = true},
-        // Well below the new mission file of 722 bytes.
-        StopCase{.name = "size limit after the conversion",
-                 .arrange = {Inputs},
-                 .error = TooLarge("MISS037.DAT"),
-                 .status = EFBIG,
-                 .screen = kImportHead + kImportProgress +
-                           ErrorRow(TooLarge("MISS037.DAT")),
-                 .file_size_limit = 700,
-                 .native_only = true}),
+    ::testing::ValuesIn(AndTheStopsOfBoth(
+        {// The importer opens the mission file for writing already to read
+         // the map size, so it stops before reading anything else.
+         StopCase{
+             .name = "mission read only",
+             .arrange = {Inputs, WithPermissions("MISS037.DAT", kReadOnly)},
+             .error = "Cannot open MISS037.DAT: Permission denied (error 13).",
+             .status = EACCES,
+             .run_as = RunAs::kUnprivilegedWhenRoot,
+             .native_only = true},
+         StopCase{.name = "mission ends before the block",
+                  .arrange = {Inputs, Holding("MISS037.DAT", Filler(616, 3))},
+                  .error = kEndsEarly,
+                  .screen = kImportHead + ErrorRow(kEndsEarly)},
+         StopCase{.name = "negative size",
+                  .arrange = {Inputs,
+                              Holding("MISS037.DAT", MissionFile(MissionMap{
+                                                         -4, 3, {}, {}, {}}))},
+                  .error = NegativeSize(-4, 3),
+                  .screen = kImportHead + ErrorRow(NegativeSize(-4, 3))},
+         StopCase{.name = "table missing",
+                  .arrange = {Inputs, Missing("TRANSLAT.TBL")},
+                  .error = NotFound("TRANSLAT.TBL")},
+         StopCase{.name = "table a directory",
+                  .arrange = {Inputs, ADirectory("TRANSLAT.TBL")},
+                  .error = NotFound("TRANSLAT.TBL")},
+         StopCase{
+             .name = "table unreadable",
+             .arrange = {Inputs, WithPermissions("TRANSLAT.TBL", kUnreadable)},
+             .error = NotFound("TRANSLAT.TBL"),
+             .run_as = RunAs::kUnprivilegedWhenRoot,
+             .native_only = true},
+         StopCase{.name = "map missing",
+                  .arrange = {Inputs, Missing("37.VEH")},
+                  .error = NotFound("37.VEH")},
+         // Mission file, table, then the maps in the order terrain, object,
+         // vehicle; a missing map is reported before a character the table
+         // lacks.
+         StopCase{
+             .name = "mission missing before all else",
+             .arrange = {Inputs, kUndefinedTerrain, Missing("MISS037.DAT")},
+             .error = NotFound("MISS037.DAT"),
+             .screen = kImportHead + ErrorRow(NotFound("MISS037.DAT"))},
+         StopCase{
+             .name = "table missing before the maps",
+             .arrange = {Inputs, kUndefinedTerrain, Missing("TRANSLAT.TBL")},
+             .error = NotFound("TRANSLAT.TBL"),
+             .screen = kImportHead + ErrorRow(NotFound("TRANSLAT.TBL"))},
+         StopCase{.name = "terrain map missing",
+                  .arrange = {Inputs, Missing("37.TER")},
+                  .error = NotFound("37.TER"),
+                  .screen = kImportHead + ErrorRow(NotFound("37.TER"))},
+         StopCase{.name = "object map missing before an undefined character",
+                  .arrange = {Inputs, kUndefinedTerrain, Missing("37.OBJ")},
+                  .error = NotFound("37.OBJ"),
+                  .screen = kImportHead + ErrorRow(NotFound("37.OBJ"))},
+         StopCase{.name = "vehicle map missing before an undefined character",
+                  .arrange = {Inputs, kUndefinedTerrain, Missing("37.VEH")},
+                  .error = NotFound("37.VEH"),
+                  .screen = kImportHead + ErrorRow(NotFound("37.VEH"))},
+         StopCase{.name = "map too short",
+                  .arrange = {Inputs, Holding("37.OBJ",
+                                              AsciiMapFile({"T   ", "  T "}))},
+                  .error = "Map file 37.OBJ holds only 8 hexagons; the map "
+                           "needs 12 (4 x 3 hexagons).",
+                  .screen = kImportHead +
+                            ErrorRow("Map file 37.OBJ holds only 8 hexagons; "
+                                     "the map needs 12 (4 x 3 hexagons).")},
+         StopCase{.name = "undefined terrain character",
+                  .arrange = {Inputs,
+                              Holding("37.TER",
+                                      AsciiMapFile({"....", "...X", "...."}))},
+                  .error = Undefined('X')},
+         StopCase{.name = "undefined object character",
+                  .arrange = {Inputs,
+                              Holding("37.OBJ",
+                                      AsciiMapFile({"T   ", "    ", "   Y"}))},
+                  .error = Undefined('Y')},
+         StopCase{.name = "undefined vehicle character",
+                  .arrange = {Inputs,
+                              Holding("37.VEH",
+                                      AsciiMapFile({"Z   ", "    ", "    "}))},
+                  .error = Undefined('Z')},
+         StopCase{.name = "undefined character with its explanation",
+                  .arrange = {Inputs,
+                              Holding("37.TER",
+                                      AsciiMapFile({"....", "Z...", "...."}))},
+                  .error = Undefined('Z'),
+                  .screen = kImportHead + ErrorRow(Undefined('Z')) +
+                            UndefinedExplanation(5)},
+         // A short line is filled with blanks, and the terrain has no blank.
+         StopCase{
+             .name = "filled in blank without a value",
+             .arrange = {Inputs, Holding("37.TER",
+                                         AsciiMapFile({"..F.", "F.", "...."}))},
+             .error = Undefined(' '),
+             .screen = kImportHead + ErrorRow(Undefined(' ')) +
+                       UndefinedExplanation(7)},
+         StopCase{
+             .name = "vehicle section missing",
+             .arrange = {Inputs,
+                         Holding("TRANSLAT.TBL",
+                                 kTableTitle + "\r\n\r\n" +
+                                     TableSection("TERRAIN", kTerrainEntries) +
+                                     TableSection("OBJECT", kObjectEntries))},
+             .error = Undefined('1'),
+             .screen = kImportHead + ErrorRow(Undefined('1')) +
+                       UndefinedExplanation(1)},
+         StopCase{.name = "size limit on the mission",
+                  .arrange = {Inputs},
+                  .error = TooLarge("MISS037.DAT"),
+                  .status = EFBIG,
+                  .file_size_limit = static_cast<long>(kMission.size()) - 1,
+                  .native_only = true},
+         // Well below the new mission file of 722 bytes.
+         StopCase{.name = "size limit after the conversion",
+                  .arrange = {Inputs},
+                  .error = TooLarge("MISS037.DAT"),
+                  .status = EFBIG,
+                  .screen = kImportHead + kImportProgress +
+                            ErrorRow(TooLarge("MISS037.DAT")),
+                  .file_size_limit = 700,
+                  .native_only = true}})),
     CaseName);
 
 // A table far larger than the memory the program may use: both programs read

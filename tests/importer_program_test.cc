@@ -99,16 +99,10 @@ class ImporterRun : public ::testing::Test {
   ScratchDirectory directory_;
 };
 
+// The filler before byte 614 and after the block stays; the table and the
+// maps are only read; no temporary file is left.
 TEST_F(ImporterRun, WritesTheConvertedMapsIntoTheMissionFile) {
-  WriteExample();
-  const Files before = directory_.Snapshot();
-  const ProgramRun run = Import();
-  EXPECT_EQ(run.screen, kImportHead + kProgressAndSuccess);
-  EXPECT_EQ(run.status, 0);
-  // The filler before byte 614 and after the block stays; the table and the
-  // maps are only read; no temporary file is left.
-  EXPECT_EQ(directory_.Snapshot(),
-            With(before, "MISS037.DAT", MissionFile(kImported)));
+  ExpectImport(kTable, kTerrainRows, kImported);
 }
 
 struct NamesCase {
