@@ -7,15 +7,9 @@
 #include <iostream>
 #include <string>
 
-namespace {
+#include "testing/words.h"
 
-void AppendWord(std::string& bytes, int value) {
-  const auto word = static_cast<std::uint16_t>(value);
-  bytes += static_cast<char>(word & 0xFF);
-  bytes += static_cast<char>(word >> 8);
-}
-
-}  // namespace
+using mapper::testing::AppendWord;
 
 int main(int argc, char** argv) {
   const int side = argc == 3 ? std::atoi(argv[2]) : 64;

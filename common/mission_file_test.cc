@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/stop.h"
-#include "tests/fixtures.h"
-#include "tests/scratch_directory.h"
+#include "testing/fixtures.h"
+#include "testing/scratch_directory.h"
 
 namespace mapper {
 namespace {
@@ -57,8 +57,7 @@ TEST_F(MissionReaderTest, RequireSegmentFailsForTheSegmentWhereTheFileEnds) {
   const MissionMap map{3, 2, Pattern(6, 1), Pattern(6, 2), Pattern(6, 3)};
   const std::string whole = testing::MissionFile(map, 0);
   for (SegmentKind cut : kSegmentKinds) {
-    const std::size_t segment_end =
-        kSegmentsOffset + 12 * (Index(cut) + 1);
+    const std::size_t segment_end = kSegmentsOffset + 12 * (Index(cut) + 1);
     directory_.Write("M.DAT", whole.substr(0, segment_end - 1));
     MissionReader mission(Name(), MissionReader::Access::kRead);
     const MapSize size = mission.ReadSize();

@@ -11,7 +11,8 @@
 
 #include "common/process.h"
 #include "common/stop.h"
-#include "tests/scratch_directory.h"
+#include "testing/caught.h"
+#include "testing/scratch_directory.h"
 
 namespace mapper {
 namespace {
@@ -81,13 +82,12 @@ TEST_F(StagedFileTest, ReplacesTheFileALinkPointsTo) {
 }
 
 TEST_F(StagedFileTest, CreateInAMissingDirectoryFails) {
-  try {
+  const auto failure = testing::Caught<FileFailure>([&] {
     StagedFile file((directory_.path() / "missing" / "FILE").string());
-    FAIL() << "no failure reported";
-  } catch (const FileFailure& failure) {
-    EXPECT_EQ(failure.operation, "create");
-    EXPECT_EQ(failure.error_number, ENOENT);
-  }
+  });
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->operation, "create");
+  EXPECT_EQ(failure->error_number, ENOENT);
 }
 
 TEST_F(StagedFileTest, WriteBeyondTheFileSizeLimitLeavesTheTargetAsItWas) {

@@ -8,8 +8,8 @@
 #include "common/mission_file.h"
 #include "common/stop.h"
 #include "exporter/table_loader.h"
-#include "tests/fixtures.h"
-#include "tests/scratch_directory.h"
+#include "testing/fixtures.h"
+#include "testing/scratch_directory.h"
 
 namespace mapper::exporter {
 namespace {

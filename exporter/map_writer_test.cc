@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "exporter/table_loader.h"
-#include "tests/fixtures.h"
-#include "tests/scratch_directory.h"
+#include "testing/fixtures.h"
+#include "testing/scratch_directory.h"
 
 namespace mapper::exporter {
 namespace {

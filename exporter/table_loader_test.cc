@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/stop.h"
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
 
 namespace mapper::exporter {
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "exporter/table_loader.h"
-#include "tests/scratch_directory.h"
+#include "testing/scratch_directory.h"
 
 namespace mapper::exporter {
 namespace {

@@ -1,7 +1,5 @@
 #include "fuzz/fuzz_support.h"
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,34 +7,13 @@
 #include <stdexcept>
 
 #include "common/file_access.h"
+#include "testing/scratch_directory.h"
 
 namespace mapper::fuzz {
 namespace {
 
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "mapper-fuzz-XXXXXX")
-            .string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 const std::filesystem::path& ScratchPath() {
-  static const ScratchDirectory directory;
+  static const testing::ScratchDirectory directory;
   return directory.path();
 }
 

@@ -7,6 +7,9 @@
 #include "common/text_lines.h"
 #include "common/translation_table.h"
 #include "exporter/table_writer.h"
+#include "testing/fixtures.h"
+#include "testing/program_texts.h"
+#include "testing/words.h"
 
 namespace mapper::fuzz {
 namespace {
@@ -35,12 +38,6 @@ class ByteReader {
   std::size_t next_ = 0;
 };
 
-void AppendWord(std::string& out, std::int16_t value) {
-  const auto word = static_cast<std::uint16_t>(value);
-  out += static_cast<char>(word & 0xFF);
-  out += static_cast<char>(word >> 8);
-}
-
 bool IsSpecial(std::int16_t value) {
   return value == kUnassignedCode || value == kReservedCode;
 }
@@ -48,14 +45,6 @@ bool IsSpecial(std::int16_t value) {
 // The two special values move to their neighbours above.
 std::int16_t AvoidSpecial(std::int16_t value) {
   return IsSpecial(value) ? static_cast<std::int16_t>(value + 2) : value;
-}
-
-std::string Filler(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) {
-    bytes[i] = static_cast<char>(i * 37 + seed);
-  }
-  return bytes;
 }
 
 StartingTable DecodeTable(ByteReader& reader) {
@@ -85,21 +74,10 @@ StartingTable DecodeTable(ByteReader& reader) {
 
 }  // namespace
 
-std::int16_t WordAt(std::string_view bytes, std::size_t offset) {
-  const auto byte = [&](std::size_t at) -> int {
-    return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0;
-  };
-  return static_cast<std::int16_t>(byte(offset) | byte(offset + 1) << 8);
-}
-
 std::string MissionFileBytes(const MapBlock& map) {
-  std::string bytes = Filler(kMapBlockOffset, 11);
-  AppendWord(bytes, map.size.width);
-  AppendWord(bytes, map.size.height);
-  for (const std::vector<std::int16_t>& segment : map.segments) {
-    for (std::int16_t value : segment) AppendWord(bytes, value);
-  }
-  return bytes + Filler(kMissionTail, 5);
+  return testing::MissionFile({map.size.width, map.size.height, map.segments[0],
+                               map.segments[1], map.segments[2]},
+                              kMissionTail);
 }
 
 MapReaderInput DecodeMapReaderInput(std::span<const std::uint8_t> bytes) {
@@ -137,7 +115,7 @@ std::string EncodeMapReaderInput(const MapReaderInput& input) {
 }
 
 std::string TableFileText(const StartingTable& table) {
-  std::string text = "# CORVANTHULE 2 (tm) Mapper Version 1.0";
+  std::string text = testing::kTableTitle;
   text += kLineEnd;
   text += kLineEnd;
   for (SegmentKind kind : kSegmentKinds) {
@@ -197,7 +175,7 @@ std::string EncodeRoundTripInput(const RoundTripInput& input) {
           throw std::invalid_argument("comment too long for a table entry");
         }
         bytes += static_cast<char>(entry.code);
-        AppendWord(bytes, entry.value);
+        testing::AppendWord(bytes, entry.value);
         bytes += static_cast<char>(entry.comment.size());
         bytes += entry.comment;
       }
@@ -216,7 +194,7 @@ std::string EncodeRoundTripInput(const RoundTripInput& input) {
       throw std::invalid_argument("too many values for the round-trip input");
     }
     bytes += static_cast<char>(palette.size() - 1);
-    for (std::int16_t value : palette) AppendWord(bytes, value);
+    for (std::int16_t value : palette) testing::AppendWord(bytes, value);
   }
   for (std::size_t segment = 0; segment < palettes.size(); ++segment) {
     const std::vector<std::int16_t>& palette = palettes[segment];

@@ -17,9 +17,6 @@
 
 namespace mapper::fuzz {
 
-// The 16-bit little-endian word at the offset; bytes past the end read as 0.
-std::int16_t WordAt(std::string_view bytes, std::size_t offset);
-
 // A map block held whole; segment element 0 is hexagon 1.
 struct MapBlock {
   MapSize size;

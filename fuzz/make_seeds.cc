@@ -135,7 +135,7 @@ int MakeSeeds(const SeedWriter& seeds) {
     QuietConsole quiet;
     exporter::ExportState state;
     const std::string_view arguments[] = {mission_name, table_name, map_base};
-    if (RunProgram("make_fuzz_seeds", quiet.console, [&] {
+    if (RunProgram("mapexport", quiet.console, [&] {
           exporter::RunExport(quiet.console, arguments, state);
         }) != 0) {
       std::cerr << quiet.screen.str();

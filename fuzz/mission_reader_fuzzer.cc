@@ -8,6 +8,7 @@
 #include "exporter/load_map.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/inputs.h"
+#include "testing/words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   try {
     MissionReader reader(mission_name, MissionReader::Access::kRead);
     const MapSize size = exporter::LoadMap(quiet.console, reader);
-    if (size.width != fuzz::WordAt(mission, kMapBlockOffset) ||
-        size.height != fuzz::WordAt(mission, kMapBlockOffset + 2)) {
+    if (size.width != testing::WordAt(mission, kMapBlockOffset) ||
+        size.height != testing::WordAt(mission, kMapBlockOffset + 2)) {
       fuzz::Fail("the map size differs from the file's", quiet);
     }
     const std::size_t hexagons = size.Hexagons();
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       for (std::size_t i = 0; i < hexagons; ++i) {
         const std::size_t offset =
             kSegmentsOffset + 2 * (Index(kind) * hexagons + i);
-        if (values.Next() != fuzz::WordAt(mission, offset)) {
+        if (values.Next() != testing::WordAt(mission, offset)) {
           fuzz::Fail("a value differs from the file's", quiet);
         }
       }

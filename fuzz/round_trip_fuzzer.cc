@@ -23,10 +23,10 @@ using namespace mapper;
 // Runs a program's steps as its main function does: a stop or a failed file
 // operation is explained on the screen and gives false.
 template <typename State, typename Steps>
-bool Completes(fuzz::QuietConsole& quiet, Steps steps,
+bool Completes(std::string_view program, fuzz::QuietConsole& quiet, Steps steps,
                std::span<const std::string_view> arguments) {
   State state;
-  return RunProgram("round trip", quiet.console,
+  return RunProgram(program, quiet.console,
                     [&] { steps(quiet.console, arguments, state); }) == 0;
 }
 
@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz::QuietConsole exporting;
   const std::string_view export_arguments[] = {mission_name, table_name,
                                                map_base};
-  if (!Completes<exporter::ExportState>(exporting, exporter::RunExport,
-                                        export_arguments)) {
+  if (!Completes<exporter::ExportState>(
+          "mapexport", exporting, exporter::RunExport, export_arguments)) {
     // Only a starting table can leave too few characters for the map.
     if (input.table && exporting.screen.str().find(
                            "has no free character left") != std::string::npos) {
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz::QuietConsole importing;
   const std::string_view import_arguments[] = {map_base, table_name,
                                                mission_name};
-  if (!Completes<importer::ImportState>(importing, importer::RunImport,
-                                        import_arguments)) {
+  if (!Completes<importer::ImportState>(
+          "mapimport", importing, importer::RunImport, import_arguments)) {
     fuzz::Fail("the import stopped", importing);
   }
   if (fuzz::ReadScratchFile("MISS037.DAT") != mission) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/words.h"
+
 namespace mapper::importer {
 namespace {
 
@@ -18,9 +20,7 @@ class StringSink final : public ByteSink {
 std::vector<std::int16_t> Words(const std::string& bytes) {
   std::vector<std::int16_t> words;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    words.push_back(static_cast<std::int16_t>(
-        static_cast<unsigned char>(bytes[i]) |
-        static_cast<unsigned char>(bytes[i + 1]) << 8));
+    words.push_back(testing::WordAt(bytes, i));
   }
   return words;
 }

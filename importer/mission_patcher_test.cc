@@ -5,8 +5,9 @@
 #include <sstream>
 
 #include "common/stop.h"
-#include "tests/fixtures.h"
-#include "tests/program_runner.h"
+#include "testing/caught.h"
+#include "testing/fixtures.h"
+#include "testing/scratch_directory.h"
 
 namespace mapper::importer {
 namespace {
@@ -58,14 +59,13 @@ TEST_F(PatchMissionFileTest, CopiesEveryByteAroundTheBlock) {
 TEST_F(PatchMissionFileTest, FileThatShrankBeforeTheBlockIsAFileFailure) {
   const std::string shrunk = testing::Filler(600, 3);
   directory_.Write("M.DAT", shrunk);
-  try {
+  const auto failure = testing::Caught<FileFailure>([&] {
     Patch(MissionMap{1, 1, {1}, {2}, {3}});
-    FAIL() << "the patch goes on";
-  } catch (const FileFailure& failure) {
-    EXPECT_EQ(failure.operation, "read");
-    EXPECT_EQ(failure.name, Name());
-    EXPECT_EQ(failure.error_number, 0) << "the file ends too early";
-  }
+  });
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->operation, "read");
+  EXPECT_EQ(failure->name, Name());
+  EXPECT_EQ(failure->error_number, 0) << "the file ends too early";
   EXPECT_EQ(
       directory_.Snapshot(),
       (std::vector<std::pair<std::string, std::string>>{{"M.DAT", shrunk}}));

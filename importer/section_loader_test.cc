@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/stop.h"
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
 
 namespace mapper::importer {
 namespace {

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
+#include "testing/program_texts.h"
 #include "tests/program_runner.h"
 
 namespace mapper::testing {
@@ -101,31 +102,9 @@ TEST_F(ExporterRun, EmptyArgumentTakesTheDefaultButCountsForTheNote) {
   EXPECT_EQ(run.status, 0);
 }
 
-TEST_F(ExporterRun, MissingMissionFileStopsBeforeTheDiagram) {
-  const ProgramRun run = Export({"NONE.DAT"});
-  EXPECT_EQ(run.screen,
-            kBanner + "\n\n" +
-                "Note: Only the input filename was specified (NONE.DAT).\n\n"
-                "      Using defaults for translation table (TRANSLAT.TBL)\n"
-                "      and ASCII-maps (37.TER, 37.OBJ, 37.VEH).\n\n"
-                "*** ERROR: File NONE.DAT was not found in current "
-                "directory.\n");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(directory_.Snapshot().empty()) << "no file is written";
-}
-
-TEST_F(ExporterRun, MissionFileThatIsADirectoryCountsAsMissing) {
-  std::filesystem::create_directory(directory_.path() / "DIR.DAT");
-  const ProgramRun run = Export({"DIR.DAT", "T", "B"});
-  EXPECT_NE(run.screen.find("*** ERROR: File DIR.DAT was not found in current "
-                            "directory.\n"),
-            std::string::npos);
-  EXPECT_EQ(run.status, 1);
-}
-
 TEST_F(ExporterRun, ReportsTheEntryCountsOfAnExistingTable) {
   directory_.Write("MISS037.DAT", MissionFile(UniformMap(3, 3, 1)));
-  std::string table = "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n";
+  std::string table = kTableTitle + "\r\n\r\n";
   const std::pair<const char*, int> sections[] = {
       {"TERRAIN", 5}, {"OBJECT", 3}, {"VEHICLE", 12}};
   for (const auto& [keyword, entries] : sections) {
@@ -143,113 +122,11 @@ TEST_F(ExporterRun, ReportsTheEntryCountsOfAnExistingTable) {
             "types.");
 }
 
-TEST_F(ExporterRun, RefusesANegativeMapSize) {
-  directory_.Write("MISS037.DAT", MissionFile(MissionMap{-3, 10, {}, {}, {}}));
-  const auto before = directory_.Snapshot();
-  const ProgramRun run = Export();
-  const std::vector<std::string> rows = Rows(run.screen);
-  ASSERT_EQ(rows.size(), 10u);
-  EXPECT_EQ(rows[8], "Map size: -3 x 10 hexagons.");
-  EXPECT_EQ(rows[9],
-            "*** ERROR: Mission file MISS037.DAT gives a negative map size "
-            "(-3 x 10 hexagons).");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(directory_.Snapshot() == before);
-}
-
-TEST_F(ExporterRun, MissionFileEndingInsideTheBlockIsAFileFailure) {
-  MissionMap map = UniformMap(20, 10, 7);
-  map.vehicle.resize(50);
-  directory_.Write("MISS037.DAT", MissionFile(map, 0));
-  const auto before = directory_.Snapshot();
-  const ProgramRun run = Export();
-  const std::vector<std::string> rows = Rows(run.screen);
-  ASSERT_EQ(rows.size(), 11u);
-  EXPECT_EQ(rows[9], "Reading Terrain data, Object data, Vehicle data OK. ");
-  EXPECT_EQ(rows[10],
-            "*** ERROR: Cannot read MISS037.DAT: the file ends too early.");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(directory_.Snapshot() == before);
-}
-
-TEST_F(ExporterRun, HugeClaimedSizeInASmallFileEndsInTheFileFailure) {
-  directory_.Write("MISS037.DAT",
-                   MissionFile(MissionMap{32767, 32767, {}, {}, {}}, 0));
-  const ProgramRun run = Export();
-  EXPECT_NE(run.screen.find("Map size: 32767 x 32767 hexagons."),
-            std::string::npos);
-  EXPECT_NE(run.screen.find("the file ends too early."), std::string::npos);
-  EXPECT_EQ(run.status, 1);
-}
-
-struct SystemErrorCase {
-  std::string name;
-  std::vector<std::string> arguments;
-  std::string directory;  // made before the run where given
-  std::string failure;    // "Cannot <operation> <file>: "
-};
-
-void PrintTo(const SystemErrorCase& c, std::ostream* os) { *os << c.name; }
-
-class ExporterSystemErrors
-    : public ExporterRun,
-      public ::testing::WithParamInterface<SystemErrorCase> {};
-
-// The message and its number are the system's own, so only the frame around
-// them is the same everywhere.
-TEST_P(ExporterSystemErrors,
-       ShowTheSystemsMessageExitWithItsNumberChangeNoFile) {
-  const SystemErrorCase& error = GetParam();
-  directory_.Write("MISS037.DAT", MissionFile(UniformMap(2, 2, 1)));
-  if (!error.directory.empty()) {
-    std::filesystem::create_directory(directory_.path() / error.directory);
-  }
-  const auto before = directory_.Snapshot();
-  const ProgramRun run = Export(error.arguments);
-  const std::vector<std::string> rows = Rows(run.screen);
-  ASSERT_FALSE(rows.empty());
-  const std::string start = "*** ERROR: " + error.failure;
-  const std::string end = " (error " + std::to_string(run.status) + ").";
-  EXPECT_TRUE(rows.back().starts_with(start) && rows.back().ends_with(end) &&
-              rows.back().size() > start.size() + end.size())
-      << rows.back();
-  EXPECT_GT(run.status, 1);
-  EXPECT_TRUE(directory_.Snapshot() == before) << "no file replaced, none left";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Failures, ExporterSystemErrors,
-    ::testing::Values(SystemErrorCase{"map_in_a_missing_directory",
-                                      {"MISS037.DAT", "T.TBL", "missing/B"},
-                                      "",
-                                      "Cannot create missing/B.TER: "},
-                      // The maps before it are complete by then, and none
-                      // replaces its file.
-                      SystemErrorCase{"directory_in_place_of_the_last_map",
-                                      {},
-                                      "37.VEH",
-                                      "Cannot replace 37.VEH: "}),
-    [](const auto& info) { return info.param.name; });
-
-}  // namespace
-}  // namespace mapper::testing
-
-namespace mapper::testing {
-namespace {
-
 const std::string kTensRuler =
     "                1         2         3         4         5         6";
 const std::string kUnitsRuler =
     "SEGMENT      0123456789012345678901234567890123456789012345678901234567"
     "890123";
-
-std::vector<std::int16_t> Counting(int count, int first) {
-  std::vector<std::int16_t> values;
-  for (int i = 0; i < count; ++i) {
-    values.push_back(static_cast<std::int16_t>(first + i));
-  }
-  return values;
-}
 
 // The codes that new vehicle values get in turn, from the blank around.
 std::vector<int> VehicleCodeOrder() {
@@ -316,8 +193,7 @@ TEST_F(ExporterRun, ShowsAndWritesTheMapsAndTheTable) {
   EXPECT_EQ(directory_.Read("37.OBJ"), "...\r\n...");
   EXPECT_EQ(directory_.Read("37.VEH"), "   \r\n   ");
   const std::string table = directory_.Read("TRANSLAT.TBL");
-  EXPECT_EQ(table.substr(0, 43),
-            "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n");
+  EXPECT_EQ(table.substr(0, 43), kTableTitle + "\r\n\r\n");
   EXPECT_NE(table.find(" 064       10 @ plain\r\n 065       11 A \r\n"
                        " 066       12 B \r\n\r\n! START OF OBJECT"),
             std::string::npos);
@@ -349,7 +225,7 @@ TEST_F(ExporterRun, SecondRunWritesTheSameFilesAgain) {
                                "object and 240 vehicle types.\n"
                                "Looking for new types (none found)\n"),
             std::string::npos);
-  EXPECT_TRUE(directory_.Snapshot() == written);
+  EXPECT_EQ(directory_.Snapshot(), written);
 }
 
 TEST_F(ExporterRun, FullVehicleTableIsReplacedAfterAKeyPress) {
@@ -380,83 +256,6 @@ TEST_F(ExporterRun, FullVehicleTableIsReplacedAfterAKeyPress) {
                        EntryLine('!', 5, "Immobile red Scouts") + "\r\n"),
             std::string::npos)
       << table;
-}
-
-struct RefusalCase {
-  std::string name;
-  MissionMap map;
-  std::string message;
-};
-
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
-
-class ExporterRefusals : public ExporterRun,
-                         public ::testing::WithParamInterface<RefusalCase> {};
-
-TEST_P(ExporterRefusals, LeaveEveryFileAsItWas) {
-  directory_.Write("MISS037.DAT", MissionFile(GetParam().map));
-  directory_.Write("TRANSLAT.TBL", "old table\r\n");
-  for (const char* map : {"37.TER", "37.OBJ", "37.VEH"}) {
-    directory_.Write(map, std::string("old ") + map);
-  }
-  const auto before = directory_.Snapshot();
-  const ProgramRun run = Export();
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.screen.find("\n*** ERROR: " + GetParam().message + "\n"),
-            std::string::npos)
-      << run.screen;
-  EXPECT_TRUE(directory_.Snapshot() == before);
-}
-
-MissionMap WithSegment(std::size_t segment, std::vector<std::int16_t> values) {
-  MissionMap map = UniformMap(static_cast<std::int16_t>(values.size()), 1, 0);
-  (segment == 0   ? map.terrain
-   : segment == 1 ? map.object
-                  : map.vehicle) = std::move(values);
-  return map;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Maps, ExporterRefusals,
-    ::testing::Values(
-        RefusalCase{"full terrain table", WithSegment(0, Counting(250, 1)),
-                    "The terrain translation table has no free character left "
-                    "for the new value 250 of hexagon 250."},
-        RefusalCase{"too many vehicle values",
-                    WithSegment(2, Counting(250, 3000)),
-                    "The vehicle translation table has no free character left "
-                    "for the new value 3249 of hexagon 250."},
-        RefusalCase{"reserved mark as a value", WithSegment(1, {0, 0, -32767}),
-                    "The object value -32767 of hexagon 3 cannot be given a "
-                    "character in a translation table."}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      std::replace(name.begin(), name.end(), ' ', '_');
-      return name;
-    });
-
-TEST_F(ExporterRun, FailureWritingTheTableLeavesEveryFileAsItWas) {
-  MissionMap map;
-  map.width = 64;
-  map.height = 64;
-  for (int i = 0; i < 4096; ++i) {
-    map.terrain.push_back(static_cast<std::int16_t>(i % 249));
-    map.object.push_back(static_cast<std::int16_t>(i % 249));
-    map.vehicle.push_back(static_cast<std::int16_t>(3000 + i % 249));
-  }
-  directory_.Write("MISS037.DAT", MissionFile(map));
-  directory_.Write("TRANSLAT.TBL", "old table\r\n");
-  directory_.Write("37.TER", "old map");
-  const auto before = directory_.Snapshot();
-  // The maps (4222 bytes each) fit under the limit, the table does not.
-  const ProgramRun run = RunIn(directory_, MAPEXPORT_PATH, {}, "", 8192);
-  EXPECT_EQ(run.status, EFBIG);
-  EXPECT_NE(run.screen.find("Updating VEHICLE translation table done.\n"
-                            "*** ERROR: Cannot write TRANSLAT.TBL: File too "
-                            "large (error 27).\n"),
-            std::string::npos)
-      << run.screen;
-  EXPECT_TRUE(directory_.Snapshot() == before) << "no file replaced, none left";
 }
 
 }  // namespace

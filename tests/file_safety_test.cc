@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
 #include "tests/program_runner.h"
 
 namespace mapper::testing {
@@ -181,7 +181,7 @@ TEST_P(Safety, LeavesEveryFileOldOrNewAndSaysWhy) {
 const auto Nothing = [](const ScratchDirectory&) {};
 
 INSTANTIATE_TEST_SUITE_P(
-    Environments, Safety,
+    NativeEnvironments, Safety,
     ::testing::Values(
         SafetyCase{.name = "export mission a fifo",
                    .program = kExport,
@@ -344,13 +344,13 @@ TEST_P(SecondRun, IsRefusedWhileAnImportWorksOnTheSameFiles) {
   EXPECT_EQ(directory.Snapshot(), clean.Snapshot());
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, SecondRun,
+INSTANTIATE_TEST_SUITE_P(NativeEnvironments, SecondRun,
                          ::testing::Values(kImport, kExport),
                          [](const auto& info) {
                            return info.param == kImport ? "import" : "export";
                          });
 
-TEST(Identity, ARootRunKeepsTheOwnerAndGroupOfAUsersFiles) {
+TEST(NativeIdentity, ARootRunKeepsTheOwnerAndGroupOfAUsersFiles) {
   if (geteuid() != 0) GTEST_SKIP() << "only root may run on another's files";
   constexpr uid_t kNobody = 65534;
   ScratchDirectory directory;
@@ -381,7 +381,7 @@ ino_t FileNumber(const fs::path& path) {
   return status.st_ino;
 }
 
-TEST(Identity, AMissionWithAnotherNameIsWrittenInPlace) {
+TEST(NativeIdentity, AMissionWithAnotherNameIsWrittenInPlace) {
   ScratchDirectory directory;
   WriteInputs(directory);
   fs::create_hard_link(directory.path() / "MISS037.DAT",
@@ -396,7 +396,7 @@ TEST(Identity, AMissionWithAnotherNameIsWrittenInPlace) {
 
 // Root may make files anywhere, so the run is another user's where the test
 // runs as root.
-TEST(Identity, AMissionInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
+TEST(NativeIdentity, AMissionInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
   ScratchDirectory directory;
   WriteInputs(directory);
   fs::permissions(directory.path(), fs::perms(0555));

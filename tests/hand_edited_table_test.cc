@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
 #include "tests/program_runner.h"
 
 namespace mapper::testing {
@@ -56,7 +56,7 @@ TEST_F(HandEditedTable, ValuesOutOfLineExportAndImportAsMeant) {
   const ProgramRun imported = Import();
   ASSERT_EQ(imported.status, 0) << imported.screen;
   map.terrain = {345, 12, 12, 12, 12, 345};
-  EXPECT_TRUE(directory_.Read("MISS037.DAT") == MissionFile(map));
+  EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(map));
 }
 
 TEST_F(HandEditedTable, AByteOrderMarkAtTheStartChangesNothing) {
@@ -76,14 +76,14 @@ TEST_F(HandEditedTable, AByteOrderMarkAtTheStartChangesNothing) {
   directory_.Write("TRANSLAT.TBL", kByteOrderMark + table);
   const ProgramRun again = Export();
   EXPECT_EQ(again.status, 0) << again.screen;
-  EXPECT_TRUE(directory_.Snapshot() == exported);
+  EXPECT_EQ(directory_.Snapshot(), exported);
 
   // The importer recognises a section line that follows the mark directly.
   directory_.Write("TRANSLAT.TBL",
                    kByteOrderMark + table.substr(table.find("! START OF ")));
   const ProgramRun imported = Import();
   EXPECT_EQ(imported.status, 0) << imported.screen;
-  EXPECT_TRUE(directory_.Read("MISS037.DAT") == mission);
+  EXPECT_EQ(directory_.Read("MISS037.DAT"), mission);
 }
 
 }  // namespace

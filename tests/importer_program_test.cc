@@ -1,15 +1,14 @@
 // Whole runs of mapimport: the screen, the files it leaves and its status.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
+#include "testing/program_texts.h"
 #include "tests/program_runner.h"
+#include "tests/screen_heads.h"
 
 namespace mapper::testing {
 namespace {
@@ -27,9 +26,8 @@ const std::string kVehicleEntries =
 
 std::string Table(const std::string& terrain, const std::string& object,
                   const std::string& vehicle) {
-  return "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n" +
-         TableSection("TERRAIN", terrain) + TableSection("OBJECT", object) +
-         TableSection("VEHICLE", vehicle);
+  return kTableTitle + "\r\n\r\n" + TableSection("TERRAIN", terrain) +
+         TableSection("OBJECT", object) + TableSection("VEHICLE", vehicle);
 }
 
 const std::string kTable =
@@ -46,31 +44,9 @@ const MissionMap kImported = {
     {500, 0, 0, 0, 0, 0, 500, 0, 0, 0, 0, 0},
     {257, -1, -1, -1, -1, -1, -1, 514, -1, -1, 257, -1}};
 
-// The screen up to the diagram's empty row, for the default names.
-const std::string kHead =
-    kBanner + "\n\n" +
-    "                  37.TER ┐   ┌──────────────┐\n"
-    "Using filenames:  37.OBJ ┼───┤ TRANSLAT.TBL ├──> MISS037.DAT\n"
-    "                  37.VEH ┘   └──────────────┘\n\n";
-
 const std::string kProgressAndSuccess =
     "Terrain segment done.\nObject segment done.\nVehicle segment done.\n\n"
     "Translation succeeded.\n";
-
-std::string NotFound(const std::string& name) {
-  return "*** ERROR: File " + name + " was not found in current directory.\n";
-}
-
-std::string Undefined(const std::string& shown, int code, int hexagon) {
-  return "*** ERROR: \"" + shown + "\" = asc(" + std::to_string(code) +
-         ") does NOT appear on translation table TRANSLAT.TBL.\n\n"
-         "    All characters used on ASCII maps must be present in the "
-         "translation table,\n"
-         "    otherwise the program cannot know to which value the character "
-         "should be\n"
-         "    converted. Conversion halted. Hexagon # was " +
-         std::to_string(hexagon) + " (decimal).\n\n";
-}
 
 // The snapshot with one file's bytes replaced.
 Files With(Files files, const std::string& name, const std::string& bytes) {
@@ -82,9 +58,8 @@ Files With(Files files, const std::string& name, const std::string& bytes) {
 
 class ImporterRun : public ::testing::Test {
  protected:
-  ProgramRun Import(const std::vector<std::string>& arguments = {},
-                    long file_size_limit = kNoFileSizeLimit) {
-    return RunIn(directory_, MAPIMPORT_PATH, arguments, "", file_size_limit);
+  ProgramRun Import(const std::vector<std::string>& arguments = {}) {
+    return RunIn(directory_, MAPIMPORT_PATH, arguments);
   }
 
   void WriteMaps(const std::vector<std::string>& terrain,
@@ -115,34 +90,19 @@ class ImporterRun : public ::testing::Test {
     WriteMaps(terrain_rows, kObjectRows, kVehicleRows);
     const Files before = directory_.Snapshot();
     const ProgramRun run = Import();
-    EXPECT_EQ(run.screen, kHead + kProgressAndSuccess);
+    EXPECT_EQ(run.screen, kImportHead + kProgressAndSuccess);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(directory_.Snapshot(),
               With(before, "MISS037.DAT", MissionFile(imported)));
   }
 
-  // Runs and expects a stop that leaves every file as it was.
-  ProgramRun ExpectStop(const std::vector<std::string>& arguments = {}) {
-    const Files before = directory_.Snapshot();
-    const ProgramRun run = Import(arguments);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(directory_.Snapshot(), before) << "no file changes";
-    return run;
-  }
-
   ScratchDirectory directory_;
 };
 
+// The filler before byte 614 and after the block stays; the table and the
+// maps are only read; no temporary file is left.
 TEST_F(ImporterRun, WritesTheConvertedMapsIntoTheMissionFile) {
-  WriteExample();
-  const Files before = directory_.Snapshot();
-  const ProgramRun run = Import();
-  EXPECT_EQ(run.screen, kHead + kProgressAndSuccess);
-  EXPECT_EQ(run.status, 0);
-  // The filler before byte 614 and after the block stays; the table and the
-  // maps are only read; no temporary file is left.
-  EXPECT_EQ(directory_.Snapshot(),
-            With(before, "MISS037.DAT", MissionFile(kImported)));
+  ExpectImport(kTable, kTerrainRows, kImported);
 }
 
 struct NamesCase {
@@ -226,63 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "Using filenames:  B.OBJ ┼───┤ T ├──> M",
                    "                  B.VEH ┘   └───┘", ""}}));
 
-struct MissingCase {
-  std::vector<std::string> present;
-  std::string missing;
-};
-
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.missing; }
-
-class ImporterMissingFile : public ImporterRun,
-                            public ::testing::WithParamInterface<MissingCase> {
-};
-
-// Mission file, table, then the maps in the order terrain, object, vehicle;
-// a missing map is reported before a character the table lacks.
-TEST_P(ImporterMissingFile, IsReportedInTheOrderTheFilesAreNeeded) {
-  WriteExample();
-  directory_.Write("37.TER", AsciiMapFile({"Z...", "....", "...."}));
-  const std::vector<std::string>& present = GetParam().present;
-  for (const auto& [name, bytes] : directory_.Snapshot()) {
-    if (std::find(present.begin(), present.end(), name) == present.end()) {
-      std::filesystem::remove(directory_.path() / name);
-    }
-  }
-  const ProgramRun run = ExpectStop();
-  EXPECT_EQ(run.screen, kHead + NotFound(GetParam().missing));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, ImporterMissingFile,
-    ::testing::Values(
-        MissingCase{{"TRANSLAT.TBL", "37.TER", "37.OBJ", "37.VEH"},
-                    "MISS037.DAT"},
-        MissingCase{{"MISS037.DAT", "37.TER", "37.OBJ", "37.VEH"},
-                    "TRANSLAT.TBL"},
-        MissingCase{{"MISS037.DAT", "TRANSLAT.TBL", "37.OBJ", "37.VEH"},
-                    "37.TER"},
-        MissingCase{{"MISS037.DAT", "TRANSLAT.TBL", "37.TER", "37.VEH"},
-                    "37.OBJ"},
-        MissingCase{{"MISS037.DAT", "TRANSLAT.TBL", "37.TER", "37.OBJ"},
-                    "37.VEH"}));
-
-TEST_F(ImporterRun, UndefinedCharacterStopsWithItsExplanation) {
-  WriteExample();
-  WriteMaps({"....", "Z...", "...."}, kObjectRows, kVehicleRows);
-  const ProgramRun run = ExpectStop();
-  EXPECT_EQ(run.screen, kHead +
-                            "*** ERROR: \"Z\" = asc(90) does NOT appear on "
-                            "translation table TRANSLAT.TBL.\n"
-                            "\n"
-                            "    All characters used on ASCII maps must be "
-                            "present in the translation table,\n"
-                            "    otherwise the program cannot know to which "
-                            "value the character should be\n"
-                            "    converted. Conversion halted. Hexagon # was "
-                            "5 (decimal).\n"
-                            "\n");
-}
-
 TEST_F(ImporterRun, ShortLinesAreFilledWithBlanks) {
   WriteExample();
   WriteMaps(kTerrainRows, {"T", "", "  T"}, kVehicleRows);
@@ -290,16 +193,9 @@ TEST_F(ImporterRun, ShortLinesAreFilledWithBlanks) {
   imported.object = {500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 500, 0};
   const Files before = directory_.Snapshot();
   const ProgramRun run = Import();
-  EXPECT_EQ(run.screen, kHead + kProgressAndSuccess);
+  EXPECT_EQ(run.screen, kImportHead + kProgressAndSuccess);
   EXPECT_EQ(directory_.Snapshot(),
             With(before, "MISS037.DAT", MissionFile(imported)));
-}
-
-TEST_F(ImporterRun, FilledInBlankWithoutAValueIsReported) {
-  WriteExample();
-  WriteMaps({"..FH", "F.", "HHHH"}, kObjectRows, kVehicleRows);
-  const ProgramRun run = ExpectStop();
-  EXPECT_EQ(run.screen, kHead + Undefined(" ", 32, 7));
 }
 
 TEST_F(ImporterRun, SectionsMayStandInAnyOrder) {
@@ -338,16 +234,6 @@ TEST_F(ImporterRun, ValueFieldsConvertToSixteenBits) {
                {"ABCD", "EFAA", "AAAA"}, imported);
 }
 
-TEST_F(ImporterRun, MissingVehicleSectionLeavesEveryVehicleUndefined) {
-  WriteExample();
-  directory_.Write("TRANSLAT.TBL",
-                   "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n" +
-                       TableSection("TERRAIN", kTerrainEntries) +
-                       TableSection("OBJECT", kObjectEntries));
-  const ProgramRun run = ExpectStop();
-  EXPECT_EQ(run.screen, kHead + Undefined("1", 49, 1));
-}
-
 struct ProgressCase {
   std::int16_t width, height;
   std::string dots;
@@ -370,7 +256,7 @@ TEST_P(ImporterProgress, ShowsADotForEveryFull512Hexagons) {
                                         std::string(width, ' '));
   WriteMaps(terrain, blanks, blanks);
   const ProgramRun run = Import();
-  EXPECT_EQ(run.screen, kHead + "Terrain segment" + dots +
+  EXPECT_EQ(run.screen, kImportHead + "Terrain segment" + dots +
                             " done.\nObject segment" + dots +
                             " done.\nVehicle segment" + dots +
                             " done.\n\nTranslation succeeded.\n");
@@ -405,35 +291,10 @@ TEST_F(ImporterRun, MissionFileEndingInsideTheBlockEndsRightAfterIt) {
   EXPECT_EQ(patched, MissionFile(kImported, 0));
 }
 
-TEST_F(ImporterRun, MissionFileEndingBeforeTheBlockIsAFileFailure) {
-  WriteExample();
-  directory_.Write("MISS037.DAT", Filler(616, 3));
-  const ProgramRun run = ExpectStop();
-  EXPECT_EQ(run.screen,
-            kHead +
-                "*** ERROR: Cannot read MISS037.DAT: the file ends too "
-                "early.\n");
-}
+// Symbolic links and permission bits as this system has them.
+class NativeImporterRun : public ImporterRun {};
 
-TEST_F(ImporterRun, RefusesANegativeMapSize) {
-  WriteExample();
-  directory_.Write("MISS037.DAT", MissionFile(MissionMap{-4, 3, {}, {}, {}}));
-  const ProgramRun run = ExpectStop();
-  EXPECT_EQ(run.screen, kHead +
-                            "*** ERROR: Mission file MISS037.DAT gives a "
-                            "negative map size (-4 x 3 hexagons).\n");
-}
-
-TEST_F(ImporterRun, RefusesAMapFileWithTooFewHexagons) {
-  WriteExample();
-  WriteMaps(kTerrainRows, {"T   ", "  T "}, kVehicleRows);
-  const ProgramRun run = ExpectStop();
-  EXPECT_EQ(run.screen, kHead +
-                            "*** ERROR: Map file 37.OBJ holds only 8 "
-                            "hexagons; the map needs 12 (4 x 3 hexagons).\n");
-}
-
-TEST_F(ImporterRun, ReplacesTheFileALinkPointsToAndKeepsItsMode) {
+TEST_F(NativeImporterRun, ReplacesTheFileALinkPointsToAndKeepsItsMode) {
   WriteExample();
   std::filesystem::create_directory(directory_.path() / "game");
   std::filesystem::rename(directory_.path() / "MISS037.DAT",
@@ -449,20 +310,6 @@ TEST_F(ImporterRun, ReplacesTheFileALinkPointsToAndKeepsItsMode) {
   EXPECT_EQ(std::filesystem::status(directory_.path() / "game" / "M.DAT")
                 .permissions(),
             std::filesystem::perms(0640));
-}
-
-TEST_F(ImporterRun, FailedWriteLeavesTheMissionFileAsItWas) {
-  WriteExample();
-  const Files before = directory_.Snapshot();
-  // Smaller than the new mission file of 722 bytes, so that writing it fails.
-  const ProgramRun run = Import({}, 700);
-  EXPECT_EQ(run.status, EFBIG);
-  const std::vector<std::string> rows = Rows(run.screen);
-  ASSERT_EQ(rows.size(), 10u) << run.screen;
-  EXPECT_EQ(rows[8], "Vehicle segment done.");
-  EXPECT_EQ(rows[9].rfind("*** ERROR: Cannot write MISS037.DAT: ", 0), 0u)
-      << rows[9];
-  EXPECT_EQ(directory_.Snapshot(), before) << "no temporary file is left";
 }
 
 }  // namespace

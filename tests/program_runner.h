@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/scratch_directory.h"
+#include "testing/scratch_directory.h"
 
 namespace mapper::testing {
 
@@ -13,10 +13,6 @@ struct ProgramRun {
   int status;          // 128 + the signal's number when a signal ended it
   std::string errors;  // standard error, where the runner keeps it apart
 };
-
-inline const std::string kBanner =
-    "                 Corvanthule 2 Map translation program V 1.00"
-    "                  ";
 
 // The screen's rows; a last row without a line end counts.
 std::vector<std::string> Rows(const std::string& screen);

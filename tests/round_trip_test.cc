@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
+#include "testing/words.h"
 #include "tests/program_runner.h"
 
 namespace mapper::testing {
@@ -20,12 +21,6 @@ std::string SampleMission() {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-int Word(const std::string& bytes, std::size_t offset) {
-  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[offset]) |
-                                   static_cast<unsigned char>(bytes[offset + 1])
-                                       << 8);
 }
 
 // Character to value, per section, as the exported table file says.
@@ -57,9 +52,9 @@ class RoundTrip : public ::testing::Test {
   void EditMaps(const std::string& table_name, const std::string& base,
                 std::string& mission) const {
     const auto table = ReadTable(directory_.Read(table_name));
-    const std::size_t width = static_cast<std::size_t>(Word(mission, kBlock));
+    const std::size_t width = static_cast<std::size_t>(WordAt(mission, kBlock));
     const std::size_t hexagons =
-        width * static_cast<std::size_t>(Word(mission, kBlock + 2));
+        width * static_cast<std::size_t>(WordAt(mission, kBlock + 2));
     const std::pair<const char*, const char*> segments[] = {
         {"TERRAIN", ".TER"}, {"OBJECT", ".OBJ"}, {"VEHICLE", ".VEH"}};
     const std::size_t edited[] = {0, width + 5, hexagons - 1};  // 0-based
@@ -76,8 +71,9 @@ class RoundTrip : public ::testing::Test {
         map[at] = other->first;
         const std::size_t offset =
             kBlock + 4 + 2 * (segment * hexagons + hexagon);
-        mission[offset] = static_cast<char>(other->second & 0xFF);
-        mission[offset + 1] = static_cast<char>((other->second >> 8) & 0xFF);
+        std::string word;
+        AppendWord(word, other->second);
+        mission.replace(offset, word.size(), word);
       }
       directory_.Write(base + extension, map);
     }
@@ -93,7 +89,7 @@ TEST_F(RoundTrip, SampleExportedTwiceGivesTheSameTableAndMaps) {
   const ProgramRun second = Export();
   EXPECT_EQ(second.status, 0);
   EXPECT_NE(second.screen.find("(none found)"), std::string::npos);
-  EXPECT_TRUE(directory_.Snapshot() == first);
+  EXPECT_EQ(directory_.Snapshot(), first);
 }
 
 TEST_F(RoundTrip, UnchangedMapsLeaveTheMissionFileByteForByte) {
@@ -111,7 +107,7 @@ TEST_F(RoundTrip, UnchangedMapsLeaveTheMissionFileByteForByte) {
     ASSERT_EQ(Export().status, 0);
     const ProgramRun run = Import();
     EXPECT_EQ(run.status, 0) << run.screen;
-    EXPECT_TRUE(directory_.Read("MISS037.DAT") == mission);
+    EXPECT_EQ(directory_.Read("MISS037.DAT"), mission);
   }
 }
 
@@ -124,7 +120,7 @@ TEST_F(RoundTrip, EditedHexagonsAreTheOnlyOnesThatChange) {
   ASSERT_NE(expected, mission);
   const ProgramRun run = Import();
   EXPECT_EQ(run.status, 0) << run.screen;
-  EXPECT_TRUE(directory_.Read("MISS037.DAT") == expected);
+  EXPECT_EQ(directory_.Read("MISS037.DAT"), expected);
 }
 
 // Letters beyond ASCII, Cyrillic ones beyond every 8-bit Western code page
@@ -151,7 +147,7 @@ TEST_F(RoundTrip, NamesBeyondAsciiNameTheFilesUsed) {
   const ProgramRun imported =
       RunIn(directory_, MAPIMPORT_PATH, {base, table_name, mission_name});
   EXPECT_EQ(imported.status, 0) << imported.screen;
-  EXPECT_TRUE(directory_.Read(mission_name) == expected);
+  EXPECT_EQ(directory_.Read(mission_name), expected);
   std::vector<std::string> names;
   for (const auto& [name, bytes] : directory_.Snapshot()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"Ö.OBJ", "Ö.TER", "Ö.VEH",

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
 
 namespace mapper::testing {
 namespace {

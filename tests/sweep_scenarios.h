@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/scratch_directory.h"
+#include "testing/scratch_directory.h"
 
 namespace mapper::testing {
 

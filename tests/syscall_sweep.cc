@@ -22,7 +22,7 @@
 #include <thread>
 
 #include "tests/program_runner.h"
-#include "tests/scratch_directory.h"
+#include "testing/scratch_directory.h"
 #include "tests/sweep_scenarios.h"
 #include "tests/sweep_verdict.h"
 #include "tests/syscall_trace.h"

@@ -10,7 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
+#include "testing/program_texts.h"
 #include "tests/program_runner.h"
 
 namespace mapper::testing {
@@ -211,7 +212,7 @@ struct TerminalCase {
 
 void PrintTo(const TerminalCase& c, std::ostream* os) { *os << c.name; }
 
-class Terminal : public ::testing::TestWithParam<TerminalCase> {
+class NativeTerminal : public ::testing::TestWithParam<TerminalCase> {
  protected:
   void SetUp() override {
     ASSERT_EQ(RunCommand({"tmux", "-V"}).status, 0)
@@ -220,7 +221,7 @@ class Terminal : public ::testing::TestWithParam<TerminalCase> {
   }
 };
 
-TEST_P(Terminal, ShowsThePlainTranscriptBelowAColouredBanner) {
+TEST_P(NativeTerminal, ShowsThePlainTranscriptBelowAColouredBanner) {
   const TerminalCase& run_case = GetParam();
   ScratchDirectory plain_directory;
   run_case.arrange(plain_directory);
@@ -264,7 +265,7 @@ TEST_P(Terminal, ShowsThePlainTranscriptBelowAColouredBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, Terminal,
+    Runs, NativeTerminal,
     ::testing::Values(TerminalCase{"export", MAPEXPORT_PATH, WriteMission,
                                    kWhiteOnCyan, false, 0},
                       TerminalCase{"import", MAPIMPORT_PATH, WriteExport,
@@ -275,11 +276,12 @@ INSTANTIATE_TEST_SUITE_P(
                                    kWhiteOnBlue, true, 1}),
     [](const auto& info) { return info.param.name; });
 
-class TerminalConventions : public ::testing::TestWithParam<std::string> {};
+class NativeTerminalConventions : public ::testing::TestWithParam<std::string> {
+};
 
 // NO_COLOR asks for no colours at all; a dumb terminal gets the plain text,
 // which has none either.
-TEST_P(TerminalConventions, LeaveTheBannerUncoloured) {
+TEST_P(NativeTerminalConventions, LeaveTheBannerUncoloured) {
   ASSERT_EQ(RunCommand({"tmux", "-V"}).status, 0);
   ScratchDirectory plain_directory;
   WriteMission(plain_directory);
@@ -299,7 +301,7 @@ TEST_P(TerminalConventions, LeaveTheBannerUncoloured) {
   EXPECT_EQ(styles[0], std::vector<Style>(kBanner.size(), Style{}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Variables, TerminalConventions,
+INSTANTIATE_TEST_SUITE_P(Variables, NativeTerminalConventions,
                          ::testing::Values("NO_COLOR=1",
                                            "NO_COLOR=", "TERM=dumb"),
                          [](const auto& info) {
@@ -311,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Variables, TerminalConventions,
 
 // The shell around the program outlives Ctrl-C, so that it can show how
 // the program left the terminal.
-TEST(TerminalInterruption, CtrlCInTheKeyWaitEndsTheRunAndRestoresTheTerminal) {
+TEST(NativeTerminalInterruption,
+     CtrlCInTheKeyWaitEndsTheRunAndRestoresTheTerminal) {
   ASSERT_EQ(RunCommand({"tmux", "-V"}).status, 0);
   ScratchDirectory directory;
   WriteExportWithAnUndefinedVehicle(directory);

@@ -1,6 +1,6 @@
 // Writes the bundled sample mission file: a 32 x 24 map with terrain regions,
 // a river, a lake, roads, towns and two armies, framed by mission data of the
-// project's own invention. The output depends on nothing but this source, so
+// project's own invention. The output depends on nothing but the code, so
 // the committed sample can be checked against a fresh run byte for byte.
 
 #include <algorithm>
@@ -14,6 +14,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "testing/words.h"
 
 namespace mapper {
 namespace {
@@ -275,11 +277,7 @@ SampleMap MakeMap() {
 
 class Bytes {
  public:
-  void Word(int value) {
-    const auto word = static_cast<std::uint16_t>(value);
-    bytes_ += static_cast<char>(word & 0xFF);
-    bytes_ += static_cast<char>(word >> 8);
-  }
+  void Word(int value) { testing::AppendWord(bytes_, value); }
   void Byte(int value) { bytes_ += static_cast<char>(value & 0xFF); }
   // Text in a zero-padded field of a fixed size.
   void Text(std::string_view text, std::size_t field) {

@@ -21,6 +21,9 @@ struct MissionMap {
 MissionMap UniformMap(std::int16_t width, std::int16_t height,
                       std::int16_t value);
 
+// The given number of values counting up from the first.
+std::vector<std::int16_t> Counting(int count, int first);
+
 // Recognisable filler that no map block holds: mission data before and after
 // the block.
 std::string Filler(std::size_t size, unsigned char seed);

@@ -1,4 +1,4 @@
-#include "tests/scratch_directory.h"
+#include "testing/scratch_directory.h"
 
 #include <stdlib.h>
 

@@ -1,17 +1,10 @@
-#include "tests/fixtures.h"
+#include "testing/fixtures.h"
 
 #include <cstdio>
 
+#include "testing/words.h"
+
 namespace mapper::testing {
-namespace {
-
-void AppendWord(std::string& bytes, std::int16_t value) {
-  const auto word = static_cast<std::uint16_t>(value);
-  bytes += static_cast<char>(word & 0xFF);
-  bytes += static_cast<char>(word >> 8);
-}
-
-}  // namespace
 
 MissionMap UniformMap(std::int16_t width, std::int16_t height,
                       std::int16_t value) {
@@ -19,6 +12,14 @@ MissionMap UniformMap(std::int16_t width, std::int16_t height,
       static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
       value);
   return MissionMap{width, height, values, values, values};
+}
+
+std::vector<std::int16_t> Counting(int count, int first) {
+  std::vector<std::int16_t> values;
+  for (int i = 0; i < count; ++i) {
+    values.push_back(static_cast<std::int16_t>(first + i));
+  }
+  return values;
 }
 
 std::string Filler(std::size_t size, unsigned char seed) {
