@@ -27,23 +27,27 @@ constexpr int kHexagons = kWidth * kHeight;
 constexpr std::size_t kMapBlockOffset = 614;
 
 // Terrain values.
-constexpr std::int16_t kPlains = 0;
-constexpr std::int16_t kLightForest = 1;
-constexpr std::int16_t kForest = 2;
-constexpr std::int16_t kHills = 3;
-constexpr std::int16_t kMountains = 4;
-constexpr std::int16_t kSwamp = 5;
-constexpr std::int16_t kRiver = 6;
-constexpr std::int16_t kLake = 7;
-constexpr int kTerrainTypes = 8;
+enum Terrain : std::int16_t {
+  kPlains,
+  kLightForest,
+  kForest,
+  kHills,
+  kMountains,
+  kSwamp,
+  kRiver,
+  kLake,
+  kTerrainTypes
+};
 
 // Object values.
-constexpr std::int16_t kNothing = 0;
-constexpr std::int16_t kRoad = 12;
-constexpr std::int16_t kBridge = 13;
-constexpr std::int16_t kVillage = 40;
-constexpr std::int16_t kTown = 41;
-constexpr std::int16_t kCity = 42;
+enum Object : std::int16_t {
+  kNothing = 0,
+  kRoad = 12,
+  kBridge = 13,
+  kVillage = 40,
+  kTown = 41,
+  kCity = 42
+};
 
 // Vehicle values: nationality flag in the high byte, unit type in the low.
 constexpr std::int16_t kNoUnit = -1;
