@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "common/file_access.h"
 #include "common/stop.h"
@@ -98,12 +98,13 @@ std::size_t StreamHexagons(const std::string& map_name, MapSize size,
   HexagonStream hexagons(size, take);
   BlockLineSplitter lines(hexagons);
   SystemFile file(map_name, SystemFile::Access::kRead);
-  std::vector<char> block(kBlockSize);
+  // Not cleared first: every byte used is read into it.
+  const std::unique_ptr<char[]> block(new char[kBlockSize]);
   // Reading stops at the hexagons the map needs, however many lines follow.
   for (std::uint64_t offset = 0; !hexagons.complete();) {
-    const std::size_t got = file.ReadAt(offset, block.data(), block.size());
-    lines.Feed(std::string_view(block.data(), got));
-    if (got < block.size()) {
+    const std::size_t got = file.ReadAt(offset, block.get(), kBlockSize);
+    lines.Feed(std::string_view(block.get(), got));
+    if (got < kBlockSize) {
       lines.Finish();
       break;
     }
@@ -129,17 +130,23 @@ void ConvertSegment(Console& console, const TableValues& table,
   std::string words;
   const std::size_t held =
       StreamHexagons(map_name, size, [&](std::string_view hexagons) {
-        words.clear();
-        for (const char character : hexagons) {
-          const auto code = static_cast<unsigned char>(character);
-          if (table[code] == kUnassignedCode) {
-            StopOnUndefinedCharacter(console, code, converted + 1, table_name);
+        // Looked up into locals: a store through a char pointer could
+        // change anything else in memory as far as the compiler knows.
+        words.resize(2 * hexagons.size());
+        char* const word = words.data();
+        const std::int16_t* const values = table.data();
+        for (std::size_t k = 0; k < hexagons.size(); ++k) {
+          const auto code = static_cast<unsigned char>(hexagons[k]);
+          const std::int16_t value = values[code];
+          if (value == kUnassignedCode) {
+            StopOnUndefinedCharacter(console, code, converted + k + 1,
+                                     table_name);
           }
-          const auto word = static_cast<std::uint16_t>(table[code]);
-          words += static_cast<char>(word & 0xFF);
-          words += static_cast<char>(word >> 8);
-          ++converted;
+          const auto bits = static_cast<std::uint16_t>(value);
+          word[2 * k] = static_cast<char>(bits & 0xFF);
+          word[2 * k + 1] = static_cast<char>(bits >> 8);
         }
+        converted += hexagons.size();
         sink.Write(words);
       });
   // A file shortened since it was checked must not leave a segment short.
