@@ -189,6 +189,10 @@ void SystemFile::Flush() {
   if (!FlushFileBuffers(Handle(handle_))) ThrowLastError("write", shown_name_);
 }
 
+// Windows has no call that starts a flush without waiting for it:
+// FlushFileBuffers in Flush does all of it.
+void SystemFile::StartFlush() {}
+
 void SystemFile::Close() {
   ThrowIfInterrupted();
   if (!CloseHandle(Handle(std::exchange(handle_, kClosed)))) {
@@ -235,7 +239,7 @@ std::uint64_t SystemFile::LinkCount() const {
 
 // Attributes and permissions come from the target when it replaces it
 // (ReplaceFileW); nothing to give the file here.
-void SystemFile::CompleteReplacementOf(const std::string& target) {
+void SystemFile::PrepareReplacementOf(const std::string& target) {
   switch (KindOf(target)) {
     case FileKind::kDirectory:
       // What moving the file over the directory would report.
@@ -247,8 +251,7 @@ void SystemFile::CompleteReplacementOf(const std::string& target) {
     case FileKind::kRegular:
       break;
   }
-  Flush();
-  Close();
+  StartFlush();
 }
 
 void SystemFile::Discard() noexcept {
