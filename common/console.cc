@@ -88,7 +88,12 @@ void Console::Write(std::string_view cp437) {
     row_.resize(cursor_ + cp437.size(), kBlankCell);
   }
   Cell* cell = row_.data() + cursor_;
-  for (unsigned char byte : cp437) *cell++ = Cell{kCp437Utf8[byte], attribute_};
+  const std::uint8_t attribute = attribute_;
+  for (unsigned char byte : cp437) {
+    cell->glyph = kCp437Utf8[byte];
+    cell->attribute = attribute;
+    ++cell;
+  }
   cursor_ += cp437.size();
   AfterWrite();
 }
