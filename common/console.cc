@@ -1,6 +1,7 @@
 #include "common/console.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -8,10 +9,6 @@
 
 namespace mapper {
 namespace {
-
-// A byte of a name that is not UTF-8 is kept as a glyph above the Unicode
-// range and written back unchanged.
-constexpr char32_t kRawByte = 0x110000;
 
 std::uint8_t Attribute(int foreground, int background) {
   return static_cast<std::uint8_t>(((background & 7) << 4) | (foreground & 15));
@@ -30,7 +27,8 @@ std::string Sgr(std::uint8_t attribute) {
          std::to_string(40 + kAnsiColour[background]) + "m";
 }
 
-// Splits a name into the glyphs a UTF-8 terminal shows for it.
+// Splits a name into the glyphs a UTF-8 terminal shows for it; a byte that
+// is not UTF-8 is kept as a glyph of its own and written back unchanged.
 template <typename Visit>
 void ForEachNameGlyph(std::string_view bytes, Visit visit) {
   std::size_t i = 0;
@@ -52,21 +50,17 @@ void ForEachNameGlyph(std::string_view bytes, Visit visit) {
       code_point = (code_point << 6) | (next & 0x3F);
     }
     if (valid) {
-      visit(code_point);
+      visit(EncodeUtf8(code_point));
       i += length;
     } else {
-      visit(kRawByte + lead);
+      visit(Utf8Glyph{{static_cast<char>(lead)}, 1});
       ++i;
     }
   }
 }
 
-void AppendGlyph(std::string& out, char32_t glyph) {
-  if (glyph >= kRawByte) {
-    out += static_cast<char>(glyph - kRawByte);
-  } else {
-    AppendUtf8(out, glyph);
-  }
+void AppendGlyph(std::string& out, const Utf8Glyph& glyph) {
+  out.append(glyph.bytes, glyph.size);
 }
 
 }  // namespace
@@ -85,25 +79,28 @@ Console::Console(std::ostream& out, int key_fd, Rendering rendering,
 
 Console::~Console() { Finish(); }
 
-void Console::Put(char32_t glyph) {
-  if (cursor_ >= row_.size()) {
-    row_.resize(cursor_ + 1, Cell{U' ', kNormalAttribute});
-  }
+void Console::Put(const Utf8Glyph& glyph) {
+  if (cursor_ >= row_.size()) row_.resize(cursor_ + 1, kBlankCell);
   row_[cursor_++] = Cell{glyph, attribute_};
 }
 
 void Console::Write(std::string_view cp437) {
   if (cursor_ + cp437.size() > row_.size()) {
-    row_.resize(cursor_ + cp437.size(), Cell{U' ', kNormalAttribute});
+    row_.resize(cursor_ + cp437.size(), kBlankCell);
   }
+  Cell* cell = row_.data() + cursor_;
+  const std::uint8_t attribute = attribute_;
   for (unsigned char byte : cp437) {
-    row_[cursor_++] = Cell{Cp437Glyph(byte), attribute_};
+    cell->glyph = kCp437Utf8[byte];
+    cell->attribute = attribute;
+    ++cell;
   }
+  cursor_ += cp437.size();
   AfterWrite();
 }
 
 void Console::WriteName(std::string_view bytes) {
-  ForEachNameGlyph(bytes, [this](char32_t glyph) { Put(glyph); });
+  ForEachNameGlyph(bytes, [this](const Utf8Glyph& glyph) { Put(glyph); });
   AfterWrite();
 }
 
@@ -120,9 +117,17 @@ void Console::AfterWrite() {
   last_shown_ = now;
 }
 
+// Every glyph is copied with all its four bytes, and the end moves on by
+// its size: no call and no branch per cell.
 void Console::AppendCells(std::string& out) const {
-  out.reserve(out.size() + 3 * row_.size());
-  for (const Cell& cell : row_) AppendGlyph(out, cell.glyph);
+  const std::size_t start = out.size();
+  out.resize(start + sizeof(Utf8Glyph::bytes) * row_.size());
+  char* end = out.data() + start;
+  for (const Cell& cell : row_) {
+    std::memcpy(end, cell.glyph.bytes, sizeof cell.glyph.bytes);
+    end += cell.glyph.size;
+  }
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 // Text in out goes to the terminal before a colour call, so that the call
@@ -141,7 +146,8 @@ void Console::EmitAttribute(std::string& out, std::uint8_t attribute) {
 }
 
 void Console::EmitRow() {
-  std::string out;
+  std::string& out = text_;
+  out.clear();
   if (row_shown_) out += '\r';
   for (const Cell& cell : row_) {
     EmitAttribute(out, cell.attribute);
@@ -157,23 +163,28 @@ void Console::EmitRow() {
 // Brings the screen up to the row as it now reads.
 void Console::CompleteRow() {
   if (rendering_ == Rendering::kPlain) {
-    std::string out;
-    AppendCells(out);
-    out_ << out;
+    text_.clear();
+    AppendCells(text_);
+    out_ << text_;
   } else if (row_changed_) {
     EmitRow();
   }
 }
 
 void Console::LineEnd() {
-  CompleteRow();
   if (rendering_ == Rendering::kTerminal) {
-    std::string out;
-    EmitAttribute(out, attribute_);
-    out_ << out << '\n';
+    CompleteRow();
+    text_.clear();
+    EmitAttribute(text_, attribute_);
+    text_ += '\n';
+    out_ << text_;
     out_.flush();
   } else {
-    out_ << '\n';
+    // The row and its line end in one piece.
+    text_.clear();
+    AppendCells(text_);
+    text_ += '\n';
+    out_ << text_;
   }
   row_.clear();
   cursor_ = 0;
@@ -208,9 +219,9 @@ void Console::Finish() {
     cursor_ = 0;
   }
   if (rendering_ == Rendering::kTerminal) {
-    std::string out;
-    EmitAttribute(out, kNormalAttribute);
-    out_ << out;
+    text_.clear();
+    EmitAttribute(text_, kNormalAttribute);
+    out_ << text_;
   }
   out_.flush();
 }
@@ -222,7 +233,7 @@ AttributeSetter ColourSetter() {
 
 std::size_t NameWidth(std::string_view bytes) {
   std::size_t width = 0;
-  ForEachNameGlyph(bytes, [&width](char32_t) { ++width; });
+  ForEachNameGlyph(bytes, [&width](const Utf8Glyph&) { ++width; });
   return width;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/cp437.h"
+
 namespace mapper {
 
 // Plain writes the screen as text, row by row; Terminal drives a VT terminal.
@@ -59,13 +61,14 @@ class Console {
 
  private:
   struct Cell {
-    char32_t glyph;
+    Utf8Glyph glyph;
     std::uint8_t attribute;
   };
+  static constexpr Cell kBlankCell{{{' '}, 1}, kNormalAttribute};
 
   // Takes one key from key_fd_; returns at once at the end of input.
   void ReadKey();
-  void Put(char32_t glyph);
+  void Put(const Utf8Glyph& glyph);
   void AfterWrite();
   void EmitRow();
   void EmitAttribute(std::string& out, std::uint8_t attribute);
@@ -80,6 +83,7 @@ class Console {
   AttributeSetter set_attribute_;
 
   std::vector<Cell> row_;
+  std::string text_;  // what goes to out_ next, kept for its capacity
   std::size_t cursor_ = 0;
   std::uint8_t attribute_;
   // Terminal only: what the terminal shows of the open row.

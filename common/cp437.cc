@@ -42,34 +42,23 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 
 }  // namespace
 
-char32_t Cp437Glyph(unsigned char byte) { return kGlyphs[byte]; }
-
-}  // namespace mapper
-
-namespace mapper {
-
-void AppendUtf8(std::string& out, char32_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code_point >> 18));
-    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
+constexpr std::array<Utf8Glyph, 256> kCp437Utf8 = [] {
+  std::array<Utf8Glyph, 256> glyphs{};
+  for (std::size_t byte = 0; byte < glyphs.size(); ++byte) {
+    glyphs[byte] = EncodeUtf8(kGlyphs[byte]);
   }
-}
+  return glyphs;
+}();
+
+char32_t Cp437Glyph(unsigned char byte) { return kGlyphs[byte]; }
 
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() * 3);
-  for (unsigned char byte : cp437) AppendUtf8(out, Cp437Glyph(byte));
+  for (unsigned char byte : cp437) {
+    const Utf8Glyph& glyph = kCp437Utf8[byte];
+    out.append(glyph.bytes, glyph.size);
+  }
   return out;
 }
 

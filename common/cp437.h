@@ -1,14 +1,43 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace mapper {
 
+// A glyph as the UTF-8 bytes a terminal takes: the first `size` of the four,
+// which are copied all at once wherever that is cheaper.
+struct Utf8Glyph {
+  char bytes[4];
+  std::uint8_t size;
+};
+
+constexpr Utf8Glyph EncodeUtf8(char32_t code_point) {
+  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+  if (code_point < 0x80) return {{byte(code_point)}, 1};
+  if (code_point < 0x800) {
+    return {{byte(0xC0 | (code_point >> 6)), byte(0x80 | (code_point & 0x3F))},
+            2};
+  }
+  if (code_point < 0x10000) {
+    return {{byte(0xE0 | (code_point >> 12)),
+             byte(0x80 | ((code_point >> 6) & 0x3F)),
+             byte(0x80 | (code_point & 0x3F))},
+            3};
+  }
+  return {{byte(0xF0 | (code_point >> 18)),
+           byte(0x80 | ((code_point >> 12) & 0x3F)),
+           byte(0x80 | ((code_point >> 6) & 0x3F)),
+           byte(0x80 | (code_point & 0x3F))},
+          4};
+}
+
 // The Unicode glyph that code page 437 shows for a byte.
 char32_t Cp437Glyph(unsigned char byte);
-
-void AppendUtf8(std::string& out, char32_t code_point);
+// The same glyphs in UTF-8, by byte: looked up rather than encoded.
+extern const std::array<Utf8Glyph, 256> kCp437Utf8;
 
 // Code page 437 text as the UTF-8 a modern terminal shows.
 std::string Cp437ToUtf8(std::string_view cp437);

@@ -53,6 +53,10 @@ class SystemFile {
   void WriteAt(std::uint64_t offset, std::string_view bytes);
   // Writes the file's bytes through to the disk.
   void Flush();
+  // Starts writing the file's bytes to the disk without waiting for them,
+  // where the system can, so that the flushes of several files overlap;
+  // Flush still waits until they are all there.
+  void StartFlush();
   void Close();
 
   // An exclusive advisory lock, released by the system when the process
@@ -63,12 +67,13 @@ class SystemFile {
   // The number of names the file has in the file system.
   std::uint64_t LinkCount() const;
 
-  // For a file from CreateBeside, before it replaces target: gives it the
-  // target's permissions, owner and group (as far as the process may set
-  // them; a new file's where there is no target), writes it through to the
-  // disk and closes it. A target that is a directory or another file that
-  // is not a regular one is refused, so that it is never replaced.
-  void CompleteReplacementOf(const std::string& target);
+  // For a file from CreateBeside, once written and before it replaces
+  // target: gives it the target's permissions, owner and group (as far as
+  // the process may set them; a new file's where there is no target) and
+  // starts its flush; Flush and Close finish it. A target that is a
+  // directory or another file that is not a regular one is refused, so that
+  // it is never replaced.
+  void PrepareReplacementOf(const std::string& target);
   // Closes the file if it is open and removes it.
   void Discard() noexcept;
   const std::string& path() const { return path_; }

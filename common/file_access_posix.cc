@@ -207,6 +207,18 @@ void SystemFile::Flush() {
   }
 }
 
+void SystemFile::StartFlush() {
+  // Only a head start for Flush, which does it all where the system or the
+  // file system has no such call; any other failure is a failed write.
+  if (Retrying([&] {
+        return sync_file_range(native_->descriptor, 0, 0,
+                               SYNC_FILE_RANGE_WRITE);
+      }) != 0 &&
+      errno != ENOSYS && errno != EINVAL && errno != ESPIPE) {
+    ThrowErrno("write", shown_name_);
+  }
+}
+
 // A close cut short by a signal has closed the file all the same.
 void SystemFile::Close() {
   ThrowIfInterrupted();
@@ -242,7 +254,7 @@ std::uint64_t SystemFile::LinkCount() const {
   return status.st_nlink;
 }
 
-void SystemFile::CompleteReplacementOf(const std::string& target) {
+void SystemFile::PrepareReplacementOf(const std::string& target) {
   struct stat status {};
   const int descriptor = native_->descriptor;
   if (StatusOf(target, status)) {
@@ -262,8 +274,7 @@ void SystemFile::CompleteReplacementOf(const std::string& target) {
       0) {
     ThrowErrno("write", shown_name_);
   }
-  Flush();
-  Close();
+  StartFlush();
 }
 
 void SystemFile::Discard() noexcept {

@@ -200,6 +200,10 @@ void SystemFile::Flush() {
   if (!FlushFileBuffers(native_->handle)) ThrowLastError("write", shown_name_);
 }
 
+// Windows has no call that starts a flush without waiting for it:
+// FlushFileBuffers in Flush does all of it.
+void SystemFile::StartFlush() {}
+
 void SystemFile::Close() {
   ThrowIfInterrupted();
   if (!CloseOf(native_)) {
@@ -246,7 +250,7 @@ std::uint64_t SystemFile::LinkCount() const {
 
 // Attributes and permissions come from the target when it replaces it
 // (ReplaceFileW); nothing to give the file here.
-void SystemFile::CompleteReplacementOf(const std::string& target) {
+void SystemFile::PrepareReplacementOf(const std::string& target) {
   switch (KindOf(target)) {
     case FileKind::kDirectory:
       // What moving the file over the directory would report.
@@ -258,8 +262,7 @@ void SystemFile::CompleteReplacementOf(const std::string& target) {
     case FileKind::kRegular:
       break;
   }
-  Flush();
-  Close();
+  StartFlush();
 }
 
 void SystemFile::Discard() noexcept {

@@ -41,7 +41,7 @@ SegmentCursor::SegmentCursor(MissionReader& mission, std::uint64_t offset,
     : mission_(&mission), offset_(offset), unread_(hexagons) {}
 
 void SegmentCursor::ReadPiece() {
-  constexpr std::size_t kPieceHexagons = 1 << 14;
+  constexpr std::size_t kPieceHexagons = 1 << 15;  // 64 KB
   const std::size_t hexagons = std::min(kPieceHexagons, unread_);
   piece_.resize(2 * hexagons);
   mission_->ReadExactly(offset_, piece_.data(), piece_.size());

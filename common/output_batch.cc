@@ -30,7 +30,10 @@ StagedFile& OutputBatch::Named(const std::string& name) {
 }
 
 void OutputBatch::CommitAll() {
-  for (StagedFile& file : files_) file.Complete();
+  // Every file is on its way to the disk before the first is waited for, so
+  // that a disk that takes them together flushes them about as fast as one.
+  for (StagedFile& file : files_) file.StartCompleting();
+  for (StagedFile& file : files_) file.FinishCompleting();
   std::vector<Replaced> replaced;
   replaced.reserve(files_.size());
   try {

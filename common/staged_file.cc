@@ -36,13 +36,19 @@ void StagedFile::FlushBuffer() {
 }
 
 void StagedFile::Commit() {
-  Complete();
+  StartCompleting();
+  FinishCompleting();
   Replace();
 }
 
-void StagedFile::Complete() {
+void StagedFile::StartCompleting() {
   FlushBuffer();
-  file_.CompleteReplacementOf(target_);
+  file_.PrepareReplacementOf(target_);
+}
+
+void StagedFile::FinishCompleting() {
+  file_.Flush();
+  file_.Close();
 }
 
 void StagedFile::Replace() {

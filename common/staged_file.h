@@ -28,12 +28,15 @@ class StagedFile final : public ByteSink {
   StagedFile& operator=(const StagedFile&) = delete;
 
   void Write(std::string_view bytes);
-  // Complete, then Replace.
+  // Completes the file, then Replace.
   void Commit();
-  // Writes the file through to the disk; split from the replacing, so that
-  // several files can all be complete before any of them replaces its
-  // target.
-  void Complete();
+  // Completing writes the file through to the disk. It is split from the
+  // replacing, so that several files can all be complete before any of them
+  // replaces its target, and in two halves, so that their flushes overlap:
+  // the first writes the last bytes, gives the file the target's permissions
+  // and starts its flush; the second waits until the file is on the disk.
+  void StartCompleting();
+  void FinishCompleting();
   // Takes the target's place.
   void Replace();
   // The same, keeping the target's old version aside for PutBack (empty

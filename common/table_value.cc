@@ -1,6 +1,7 @@
 #include "common/table_value.h"
 
 #include <algorithm>
+#include <ranges>
 #include <string>
 
 #include "common/cp437.h"
@@ -23,20 +24,22 @@ std::optional<int> DigitValue(char c, int base) {
 
 std::optional<std::int16_t> ReadTableValue(std::string_view value_text) {
   // Tables in use may carry the minus sign anywhere in the columns, as the
-  // exporter once read them; it is taken out before the number is read.
-  std::string text(value_text);
-  const auto minus_signs = std::ranges::count(text, '-');
+  // exporter once read them: the number is read as if it were not there.
+  // The text is read where it stands; a value is never worth a copy.
+  const auto minus_signs = std::ranges::count(value_text, '-');
   if (minus_signs > 1) return std::nullopt;
   const bool negative = minus_signs == 1;
-  if (negative) text.erase(text.find('-'), 1);
 
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) {
+  const auto is_around = [](char c) { return c == ' ' || c == '-'; };
+  const auto first = std::ranges::find_if_not(value_text, is_around);
+  if (first == value_text.end()) {
     if (negative) return std::nullopt;
     return 0;
   }
-  std::string_view number(text);
-  number = number.substr(first, text.find_last_not_of(' ') + 1 - first);
+  const auto last =
+      std::ranges::find_if_not(value_text | std::views::reverse, is_around)
+          .base();
+  std::string_view number(first, last);  // may hold the minus inside
   if (number.front() == '+') {
     if (negative) return std::nullopt;
     number.remove_prefix(1);
@@ -46,16 +49,19 @@ std::optional<std::int16_t> ReadTableValue(std::string_view value_text) {
     base = 16;
     number.remove_prefix(1);
   }
-  if (number.empty()) return std::nullopt;
 
   std::uint32_t magnitude = 0;
+  std::size_t digits = 0;
   for (char c : number) {
+    if (c == '-') continue;
     const std::optional<int> digit = DigitValue(c, base);
     if (!digit) return std::nullopt;
     magnitude = magnitude * static_cast<std::uint32_t>(base) +
                 static_cast<std::uint32_t>(*digit);
     if (magnitude > kLargestNumber) return std::nullopt;
+    ++digits;
   }
+  if (digits == 0) return std::nullopt;
   if (negative) {
     if (magnitude > kLargestNegated) return std::nullopt;
     return static_cast<std::int16_t>(-static_cast<std::int32_t>(magnitude));

@@ -13,7 +13,7 @@ std::string FormatStamp(const std::tm& local_time) {
   return stamp;
 }
 
-std::string DateTimeStamp::operator()() {
+const std::string& DateTimeStamp::operator()() {
   const std::time_t now = std::time(nullptr);
   if (now != formatted_) {
     // The programs run one thread, so localtime's shared result is safe.

@@ -12,7 +12,7 @@ std::string FormatStamp(const std::tm& local_time);
 // the clock once per second, however many entries are found in it.
 class DateTimeStamp {
  public:
-  std::string operator()();
+  const std::string& operator()();
 
  private:
   std::time_t formatted_ = -1;

@@ -1,5 +1,7 @@
 #include "exporter/discovery.h"
 
+#include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -18,22 +20,29 @@ std::size_t PlaceOf(std::int16_t value) {
 
 // Which values a table holds and which code is free next, kept in step with
 // the table, so that a hexagon costs a lookup rather than a scan of 256 codes.
+// A code is only ever given a value while it is free, so a value once held
+// stays held. The two special values count as never held, so that a hexagon
+// that has one is stopped at where a new value is given its code.
 class TableIndex {
  public:
   // Free codes are handed out in ascending order from the start code, going
   // on from 255 to 0.
   TableIndex(TranslationTable& table, unsigned char start_code)
-      : table_(table), start_code_(start_code), holders_(65536) {
+      : table_(table), start_code_(start_code) {
     Rebuild();
   }
 
   void Rebuild() {
-    std::fill(holders_.begin(), holders_.end(), 0);
-    for (std::int16_t value : table_.values) ++holders_[PlaceOf(value)];
+    held_.reset();
+    for (std::int16_t value : table_.values) {
+      if (value != kUnassignedCode && value != kReservedCode) {
+        held_[PlaceOf(value)] = true;
+      }
+    }
     scanned_ = 0;
   }
 
-  bool Holds(std::int16_t value) const { return holders_[PlaceOf(value)] != 0; }
+  bool Holds(std::int16_t value) const { return held_[PlaceOf(value)]; }
 
   std::optional<unsigned char> FreeCode() {
     // Codes only ever lose their free state, so the scan never goes back.
@@ -46,11 +55,11 @@ class TableIndex {
   }
 
   void Assign(unsigned char code, std::int16_t value,
-              const std::string& comment) {
-    --holders_[PlaceOf(table_.values[code])];
-    ++holders_[PlaceOf(value)];
+              std::string_view comment) {
+    held_[PlaceOf(value)] = true;
     table_.values[code] = value;
-    table_.comments[code] = comment.substr(0, kCommentLength);
+    // Into the room the comment already has.
+    table_.comments[code].assign(comment.substr(0, kCommentLength));
   }
 
  private:
@@ -60,7 +69,7 @@ class TableIndex {
 
   TranslationTable& table_;
   unsigned char start_code_;
-  std::vector<std::uint16_t> holders_;
+  std::bitset<65536> held_;
   int scanned_ = 0;
 };
 
@@ -118,20 +127,35 @@ void ReplaceFullVehicleTable(Console& console, MissionReader& mission,
   table = replacement;
 }
 
-void ShowCounts(Console& console, const PerSegment<int>& counts) {
-  // Rewritten after every new value: one buffer, no temporaries.
-  std::string line;
-  line.reserve(96);
-  line += "Adding entries to your table: ";
-  line += std::to_string(counts[SegmentKind::kTerrain]);
-  line += " terrain, ";
-  line += std::to_string(counts[SegmentKind::kObject]);
-  line += " object and ";
-  line += std::to_string(counts[SegmentKind::kVehicle]);
-  line += " vehicle type(s).";
-  console.MoveToColumn(1);
-  console.Write(line);
-}
+// The count line, rewritten after every new value. Only its part from the
+// first character that reads differently on is written again: the row holds
+// the rest already, so the screen is the same as after writing it whole.
+class CountLine {
+ public:
+  void Show(Console& console, const PerSegment<int>& counts) {
+    std::string& line = next_;
+    line.clear();
+    line += "Adding entries to your table: ";
+    line += std::to_string(counts[SegmentKind::kTerrain]);
+    line += " terrain, ";
+    line += std::to_string(counts[SegmentKind::kObject]);
+    line += " object and ";
+    line += std::to_string(counts[SegmentKind::kVehicle]);
+    line += " vehicle type(s).";
+    const auto same = static_cast<std::size_t>(
+        std::ranges::mismatch(line, shown_).in1 - line.begin());
+    console.MoveToColumn(static_cast<int>(same) + 1);
+    console.Write(std::string_view(line).substr(same));
+    std::swap(shown_, next_);
+  }
+
+  // The row was ended: the next line is written whole.
+  void Forget() { shown_.clear(); }
+
+ private:
+  std::string shown_;
+  std::string next_;
+};
 
 }  // namespace
 
@@ -148,19 +172,21 @@ void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
     cursors.push_back(mission.Segment(kind, size));
   }
   PerSegment<int> counts;
+  CountLine count_line;
   bool changed = false;
   for (std::size_t i = 0; i < size.Hexagons(); ++i) {
     const std::size_t hexagon = i + 1;
     bool added = false;
     for (SegmentKind kind : kSegmentKinds) {
       const std::int16_t value = cursors[Index(kind)].Next();
-      RefuseSpecialValue(kind, hexagon, value);
       TableIndex& index = indexes[Index(kind)];
       if (index.Holds(value)) continue;
+      RefuseSpecialValue(kind, hexagon, value);
       const bool vehicle = kind == SegmentKind::kVehicle;
       std::optional<unsigned char> code = index.FreeCode();
       if (!code && vehicle) {
         ReplaceFullVehicleTable(console, mission, size, tables[kind]);
+        count_line.Forget();
         index.Rebuild();
         code = index.FreeCode();
       }
@@ -173,7 +199,7 @@ void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
     // leaves the same screen as rewriting it after every hexagon.
     if (added) {
       changed = true;
-      ShowCounts(console, counts);
+      count_line.Show(console, counts);
     } else if (!changed && hexagon % 256 == 0) {
       console.Write(".");
     }

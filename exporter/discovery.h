@@ -10,7 +10,8 @@
 
 namespace mapper::exporter {
 
-using StampSource = std::function<std::string()>;
+// The comment of a new terrain or object entry, valid until the next call.
+using StampSource = std::function<std::string_view()>;
 
 // Gives a character to every map value that its segment's table does not
 // hold yet: terrain and object values from "@" on with the time they were

@@ -1,6 +1,8 @@
 #include "exporter/map_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <vector>
 
@@ -15,27 +17,47 @@ constexpr std::size_t kFirstMapColumn = 14;
 constexpr std::size_t kShownColumns = 67;
 
 // The codes from 1 to 255 that stand for each value, lowest first, so that a
-// hexagon costs a lookup rather than a scan of 255 codes.
+// hexagon costs a lookup rather than a scan of 255 codes. A value is looked
+// up by its high byte, then its low byte: only high bytes that some code's
+// value has get a page of codes, so that the index is quick to build.
 class CodesByValue {
  public:
-  explicit CodesByValue(const TableValues& values)
-      : first_(65536, 0), next_(256, 0) {
+  explicit CodesByValue(const TableValues& values) : pages_(1) {
     for (int code = 255; code >= 1; --code) {
       const auto slot = static_cast<std::uint16_t>(values[code]);
-      next_[code] = first_[slot];
-      first_[slot] = static_cast<unsigned char>(code);
+      std::uint8_t& page = page_of_high_byte_[slot >> 8];
+      if (page == kNoPage) {
+        page = static_cast<std::uint8_t>(pages_.size());
+        pages_.emplace_back();
+      }
+      unsigned char& first = pages_[page][slot & 0xFF];
+      next_[code] = first;
+      first = static_cast<unsigned char>(code);
     }
   }
   unsigned char First(std::int16_t value) const {
-    return first_[static_cast<std::uint16_t>(value)];
+    const auto slot = static_cast<std::uint16_t>(value);
+    return pages_[page_of_high_byte_[slot >> 8]][slot & 0xFF];
   }
   // 0 after the last.
   unsigned char Next(unsigned char code) const { return next_[code]; }
 
  private:
-  std::vector<unsigned char> first_;
-  std::vector<unsigned char> next_;
+  // A page of no codes, for the high bytes that no value has.
+  static constexpr std::uint8_t kNoPage = 0;
+  using Page = std::array<unsigned char, 256>;
+
+  std::vector<Page> pages_;  // value-initialised: no codes yet
+  std::array<std::uint8_t, 256> page_of_high_byte_{};
+  std::array<unsigned char, 256> next_{};
 };
+
+// "         12": the number of a map row after the first, on the screen.
+void ShowRowNumber(Console& console, std::size_t row) {
+  char text[32] = "         ";
+  const auto end = std::to_chars(text + 9, text + sizeof text, row).ptr;
+  console.Write(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
 
 }  // namespace
 
@@ -59,43 +81,39 @@ void WriteAsciiMap(Console& console, const TableValues& values,
   StagedFile& file = outputs.Create(file_name);
   const CodesByValue codes(values);
   const auto width = static_cast<std::size_t>(size.width);
-  // A row goes to the screen and the file in one piece. On the screen, a
-  // hexagon shows the last of its characters and one without a character
-  // leaves its column blank.
-  std::string shown(std::min(width, kShownColumns), ' ');
-  std::size_t shown_end = 0;
+  // A map without hexagons still has its one, empty, row.
+  const std::size_t rows =
+      size.Hexagons() == 0 ? 1 : static_cast<std::size_t>(size.height);
+  // A row goes to the file and to the screen in one piece each. On the
+  // screen, a hexagon shows the last of its characters and one without a
+  // character leaves its column blank.
   std::string row;
-  const auto end_row = [&] {
+  std::string shown(std::min(width, kShownColumns), ' ');
+  for (std::size_t row_number = 0; row_number < rows; ++row_number) {
+    if (row_number > 0) {
+      console.LineEnd();
+      file.Write(kLineEnd);
+      ShowRowNumber(console, row_number);
+    }
+    row.clear();
+    std::fill(shown.begin(), shown.end(), ' ');
+    std::size_t shown_end = 0;
+    for (std::size_t column = 0; column < width; ++column) {
+      for (unsigned char code = codes.First(segment.Next()); code != 0;
+           code = codes.Next(code)) {
+        if (column < kShownColumns) {
+          shown[column] = static_cast<char>(code);
+          shown_end = column + 1;
+        }
+        row += static_cast<char>(code);
+      }
+    }
     if (shown_end > 0) {
       console.MoveToColumn(static_cast<int>(kFirstMapColumn));
       console.Write(std::string_view(shown).substr(0, shown_end));
     }
     file.Write(row);
-    std::fill(shown.begin(), shown.end(), ' ');
-    shown_end = 0;
-    row.clear();
-  };
-  std::size_t column = 0;
-  std::size_t next_row = 1;
-  for (std::size_t i = 0; i < size.Hexagons(); ++i) {
-    if (column == width) {
-      end_row();
-      column = 0;
-      console.LineEnd();
-      console.Write("         " + std::to_string(next_row++));
-      file.Write(kLineEnd);
-    }
-    for (unsigned char code = codes.First(segment.Next()); code != 0;
-         code = codes.Next(code)) {
-      if (column < kShownColumns) {
-        shown[column] = static_cast<char>(code);
-        shown_end = column + 1;
-      }
-      row += static_cast<char>(code);
-    }
-    ++column;
   }
-  end_row();
   console.LineEnd();
   console.LineEnd();
 }

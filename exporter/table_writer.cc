@@ -13,20 +13,29 @@ void WriteLine(StagedFile& file, std::string_view line) {
   file.Write(kLineEnd);
 }
 
-}  // namespace
-
-std::string EntryLineText(unsigned char code, std::int16_t value,
-                          const std::string& comment) {
+// Adds the entry line to out, so that one buffer serves every line.
+void AppendEntryLine(std::string& out, unsigned char code, std::int16_t value,
+                     std::string_view comment) {
   // " ccc  vvvvvvv x ": code in three digits, value right-aligned in seven.
-  std::string line = " 000          ? ";
+  char line[] = " 000          ? ";
   line[1] = static_cast<char>('0' + code / 100);
   line[2] = static_cast<char>('0' + code / 10 % 10);
   line[3] = static_cast<char>('0' + code % 10);
   char digits[8];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  std::copy(digits, end, line.begin() + 13 - (end - digits));
+  std::copy(digits, end, line + 13 - (end - digits));
   line[14] = static_cast<char>(code);
-  return line + comment;
+  out.append(line, sizeof line - 1);
+  out.append(comment);
+}
+
+}  // namespace
+
+std::string EntryLineText(unsigned char code, std::int16_t value,
+                          const std::string& comment) {
+  std::string line;
+  AppendEntryLine(line, code, value, comment);
+  return line;
 }
 
 void WriteTableSection(Console& console, SegmentKind kind,
@@ -60,11 +69,15 @@ void WriteTableSection(Console& console, SegmentKind kind,
   WriteLine(*file, "# \xB3       \xB3   \xB3  \xDA Comments (optional)");
   WriteLine(*file, "#\xC4\xC1\xC4   \xC4\xC4\xC4\xC1\xC4\xC4 \xC1 \xC4\xC1" +
                        std::string(62, '\xC4'));
+  std::string line;
   for (std::size_t code = 0; code < 256; ++code) {
     const std::int16_t value = table.values[code];
     if (value == kUnassignedCode || value == kReservedCode) continue;
-    WriteLine(*file, EntryLineText(static_cast<unsigned char>(code), value,
-                                   table.comments[code]));
+    line.clear();
+    AppendEntryLine(line, static_cast<unsigned char>(code), value,
+                    table.comments[code]);
+    line += kLineEnd;
+    file->Write(line);
   }
   WriteLine(*file, "");
   console.Write("done.");

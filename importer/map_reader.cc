@@ -38,18 +38,29 @@ void MapConversion::LineEnd() {
 
 void MapConversion::Give(std::string_view hexagons) {
   hexagons = hexagons.substr(0, needed_ - given_);
-  for (const char character : hexagons) {
-    ++given_;
-    if (undefined_) continue;
-    const auto code = static_cast<unsigned char>(character);
-    if (table_[code] == kUnassignedCode) {
-      undefined_ = UndefinedCharacter{code, given_};
-      continue;
+  if (!undefined_) {
+    // Into locals: a store through a char pointer could change anything else
+    // in memory as far as the compiler knows.
+    const std::size_t start = words_.size();
+    words_.resize(start + 2 * hexagons.size());
+    char* const word = words_.data() + start;
+    const std::int16_t* const values = table_.data();
+    std::size_t k = 0;
+    for (; k < hexagons.size(); ++k) {
+      const auto code = static_cast<unsigned char>(hexagons[k]);
+      const std::int16_t value = values[code];
+      if (value == kUnassignedCode) {
+        undefined_ = UndefinedCharacter{code, given_ + k + 1};
+        break;
+      }
+      const auto bits = static_cast<std::uint16_t>(value);
+      word[2 * k] = static_cast<char>(bits & 0xFF);
+      word[2 * k + 1] = static_cast<char>(bits >> 8);
     }
-    const auto word = static_cast<std::uint16_t>(table_[code]);
-    words_ += static_cast<char>(word & 0xFF);
-    words_ += static_cast<char>(word >> 8);
+    words_.resize(start + 2 * k);
   }
+  // After the first character without a value the hexagons only count.
+  given_ += hexagons.size();
 }
 
 std::string ShortMapMessage(const std::string& map_name, std::size_t held,
