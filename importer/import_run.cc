@@ -1,7 +1,7 @@
 #include "importer/import_run.h"
 
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "common/file_access.h"
 #include "common/run_lock.h"
@@ -36,12 +36,13 @@ std::optional<UndefinedCharacter> ConvertMap(const std::string& map_name,
   CheckFilePresent(map_name);
   SystemFile file(map_name, SystemFile::Access::kRead);
   MapConversion conversion(table, size, copy);
-  std::vector<char> block(kBlockSize);
+  // Not cleared first: every byte used is read into it.
+  const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
   // Reading stops at the hexagons the map needs, however many lines follow.
   for (std::uint64_t offset = 0; !conversion.complete();) {
-    const std::size_t got = file.ReadAt(offset, block.data(), block.size());
+    const std::size_t got = file.ReadAt(offset, block.get(), kBlockSize);
     if (got == 0) break;
-    conversion.Feed(std::string_view(block.data(), got));
+    conversion.Feed(std::string_view(block.get(), got));
     offset += got;
   }
   conversion.Finish();
