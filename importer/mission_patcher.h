@@ -9,8 +9,8 @@
 namespace mapper::importer {
 
 // The map size of the mission file. The file is opened for reading and
-// writing, so that one the patch could not replace is refused before
-// anything else is read; a negative size is refused too.
+// writing, so that one the run could not write is refused before anything
+// else is read; a negative size is refused too.
 MapSize ReadMapSize(const std::string& mission_name);
 
 // The mission file is replaced by a copy that differs only in the map
