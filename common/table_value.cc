@@ -1,7 +1,6 @@
 #include "common/table_value.h"
 
 #include <algorithm>
-#include <ranges>
 #include <string>
 
 #include "common/cp437.h"
@@ -30,16 +29,15 @@ std::optional<std::int16_t> ReadTableValue(std::string_view value_text) {
   if (minus_signs > 1) return std::nullopt;
   const bool negative = minus_signs == 1;
 
-  const auto is_around = [](char c) { return c == ' ' || c == '-'; };
-  const auto first = std::ranges::find_if_not(value_text, is_around);
-  if (first == value_text.end()) {
+  constexpr std::string_view kAround = " -";
+  const std::size_t first = value_text.find_first_not_of(kAround);
+  if (first == std::string_view::npos) {
     if (negative) return std::nullopt;
     return 0;
   }
-  const auto last =
-      std::ranges::find_if_not(value_text | std::views::reverse, is_around)
-          .base();
-  std::string_view number(first, last);  // may hold the minus inside
+  const std::size_t last = value_text.find_last_not_of(kAround);
+  // May hold the minus inside.
+  std::string_view number = value_text.substr(first, last + 1 - first);
   if (number.front() == '+') {
     if (negative) return std::nullopt;
     number.remove_prefix(1);
