@@ -80,10 +80,11 @@ void WriteAsciiMap(Console& console, const TableValues& values,
 
   StagedFile& file = outputs.Create(file_name);
   const CodesByValue codes(values);
-  const auto width = static_cast<std::size_t>(size.width);
-  // A map without hexagons still has its one, empty, row.
-  const std::size_t rows =
-      size.Hexagons() == 0 ? 1 : static_cast<std::size_t>(size.height);
+  // A map without hexagons (a width or a height of 0) still has its one,
+  // empty, row.
+  const bool empty = size.Hexagons() == 0;
+  const std::size_t width = empty ? 0 : static_cast<std::size_t>(size.width);
+  const std::size_t rows = empty ? 1 : static_cast<std::size_t>(size.height);
   // A row goes to the file and to the screen in one piece each. On the
   // screen, a hexagon shows the last of its characters and one without a
   // character leaves its column blank.

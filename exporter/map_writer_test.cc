@@ -75,9 +75,13 @@ TEST_F(MapWriter, WidthOneGivesOneCharacterALine) {
   EXPECT_EQ(Write({1, 1, 1}, MapSize{1, 3}), "x\r\nx\r\nx");
 }
 
+// Whichever side is 0, no value is read and one empty row is shown.
 TEST_F(MapWriter, EmptyMapGivesAnEmptyFile) {
-  EXPECT_EQ(Write({}, MapSize{0, 5}, "OBJECT "), "");
-  EXPECT_EQ(screen_.str(), "\n\nOBJECT " + kRulers + "         0  \n\n");
+  for (const MapSize size : {MapSize{0, 5}, MapSize{5, 0}}) {
+    screen_.str("");
+    EXPECT_EQ(Write({}, size, "OBJECT "), "");
+    EXPECT_EQ(screen_.str(), "\n\nOBJECT " + kRulers + "         0  \n\n");
+  }
 }
 
 TEST_F(MapWriter, RowLabelsAreNotPadded) {
