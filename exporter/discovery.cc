@@ -58,8 +58,7 @@ class TableIndex {
               std::string_view comment) {
     held_[PlaceOf(value)] = true;
     table_.values[code] = value;
-    // Into the room the comment already has.
-    table_.comments[code].assign(comment.substr(0, kCommentLength));
+    table_.comments[code] = comment;
   }
 
  private:
