@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ class SegmentCursor {
     const std::int16_t value = DecodeValue(next_);
     next_ += 2;
     return value;
+  }
+  // The values of the next values.size() hexagons.
+  void Next(std::span<std::int16_t> values) {
+    for (std::int16_t& value : values) value = Next();
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/stop.h"
@@ -172,12 +173,14 @@ void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
   }
   PerSegment<int> counts;
   CountLine count_line;
-  bool changed = false;
-  for (std::size_t i = 0; i < size.Hexagons(); ++i) {
-    const std::size_t hexagon = i + 1;
+
+  // Gives a code to each value of the hexagon that its table does not hold,
+  // in the order of the segments; tells whether there was one.
+  const auto add_new_values = [&](std::size_t hexagon,
+                                  const PerSegment<std::int16_t>& values) {
     bool added = false;
     for (SegmentKind kind : kSegmentKinds) {
-      const std::int16_t value = cursors[Index(kind)].Next();
+      const std::int16_t value = values[kind];
       TableIndex& index = indexes[Index(kind)];
       if (index.Holds(value)) continue;
       RefuseSpecialValue(kind, hexagon, value);
@@ -194,13 +197,38 @@ void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
       ++counts[kind];
       added = true;
     }
-    // The count line is rewritten only when it reads differently, which
-    // leaves the same screen as rewriting it after every hexagon.
-    if (added) {
-      changed = true;
-      count_line.Show(console, counts);
-    } else if (!changed && hexagon % 256 == 0) {
-      console.Write(".");
+    return added;
+  };
+
+  // The hexagons go in runs; a run whose values the tables all hold already
+  // costs a lookup per value, and its hexagons only their progress dots.
+  constexpr std::size_t kHexagonsPerDot = 256;
+  constexpr std::size_t kRunHexagons = 256;
+  PerSegment<std::array<std::int16_t, kRunHexagons>> run;
+  bool changed = false;
+  for (std::size_t first = 0; first < size.Hexagons(); first += kRunHexagons) {
+    const std::size_t length = std::min(kRunHexagons, size.Hexagons() - first);
+    bool all_held = true;
+    for (SegmentKind kind : kSegmentKinds) {
+      const std::span<std::int16_t> values(run[kind].data(), length);
+      cursors[Index(kind)].Next(values);
+      const TableIndex& index = indexes[Index(kind)];
+      all_held = all_held && std::ranges::all_of(values, [&](std::int16_t v) {
+                   return index.Holds(v);
+                 });
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+      const std::size_t hexagon = first + i + 1;
+      PerSegment<std::int16_t> values;
+      for (SegmentKind kind : kSegmentKinds) values[kind] = run[kind][i];
+      // The count line is rewritten only when it reads differently, which
+      // leaves the same screen as rewriting it after every hexagon.
+      if (!all_held && add_new_values(hexagon, values)) {
+        changed = true;
+        count_line.Show(console, counts);
+      } else if (!changed && hexagon % kHexagonsPerDot == 0) {
+        console.Write(".");
+      }
     }
   }
   if (!changed) console.Write(" (none found)");
