@@ -149,10 +149,15 @@ void Console::AppendCells(std::string& out) const {
   const std::size_t start = out.size();
   out.resize(start + sizeof(Utf8Glyph::bytes) * codes_.size());
   char* end = out.data() + start;
-  for (std::size_t column = 0; column < codes_.size(); ++column) {
-    const Utf8Glyph& glyph = GlyphAt(column);
+  const auto append = [&end](const Utf8Glyph& glyph) {
     std::memcpy(end, glyph.bytes, sizeof glyph.bytes);
     end += glyph.size;
+  };
+  // Only the columns as far as the last name's glyph need a look for one.
+  std::size_t column = 0;
+  for (; column < name_glyphs_.size(); ++column) append(GlyphAt(column));
+  for (; column < codes_.size(); ++column) {
+    append(kCp437Utf8[static_cast<unsigned char>(codes_[column])]);
   }
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
