@@ -156,9 +156,10 @@ void Console::AppendCells(std::string& out) const {
   // Only the columns as far as the last name's glyph need a look for one.
   std::size_t column = 0;
   for (; column < name_glyphs_.size(); ++column) append(GlyphAt(column));
-  for (; column < codes_.size(); ++column) {
-    append(kCp437Utf8[static_cast<unsigned char>(codes_[column])]);
-  }
+  // From a copy of the view: the glyphs written through a char pointer would
+  // otherwise make the compiler read the row's size and data again each time.
+  const std::string_view codes = std::string_view(codes_).substr(column);
+  for (unsigned char code : codes) append(kCp437Utf8[code]);
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
