@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -135,12 +136,17 @@ class CountLine {
   void Show(Console& console, const PerSegment<int>& counts) {
     std::string& line = next_;
     line.clear();
+    const auto append_count = [&line](int count) {
+      char digits[16];
+      char* end = std::to_chars(digits, std::end(digits), count).ptr;
+      line.append(digits, static_cast<std::size_t>(end - digits));
+    };
     line += "Adding entries to your table: ";
-    line += std::to_string(counts[SegmentKind::kTerrain]);
+    append_count(counts[SegmentKind::kTerrain]);
     line += " terrain, ";
-    line += std::to_string(counts[SegmentKind::kObject]);
+    append_count(counts[SegmentKind::kObject]);
     line += " object and ";
-    line += std::to_string(counts[SegmentKind::kVehicle]);
+    append_count(counts[SegmentKind::kVehicle]);
     line += " vehicle type(s).";
     const auto same = static_cast<std::size_t>(
         std::ranges::mismatch(line, shown_).in1 - line.begin());
@@ -200,10 +206,10 @@ void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
     return added;
   };
 
-  // The hexagons go in runs; a run whose values the tables all hold already
-  // costs a lookup per value, and its hexagons only their progress dots.
+  // The hexagons go in runs, one for each progress dot; a run whose values
+  // the tables all hold already costs a lookup per value and its dot.
   constexpr std::size_t kHexagonsPerDot = 256;
-  constexpr std::size_t kRunHexagons = 256;
+  constexpr std::size_t kRunHexagons = kHexagonsPerDot;
   PerSegment<std::array<std::int16_t, kRunHexagons>> run;
   bool changed = false;
   for (std::size_t first = 0; first < size.Hexagons(); first += kRunHexagons) {
@@ -217,13 +223,20 @@ void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
                    return index.Holds(v);
                  });
     }
+    if (all_held) {
+      // Its last hexagon is the only one of the run that may get a dot.
+      if (!changed && (first + length) % kHexagonsPerDot == 0) {
+        console.Write(".");
+      }
+      continue;
+    }
     for (std::size_t i = 0; i < length; ++i) {
       const std::size_t hexagon = first + i + 1;
       PerSegment<std::int16_t> values;
       for (SegmentKind kind : kSegmentKinds) values[kind] = run[kind][i];
       // The count line is rewritten only when it reads differently, which
       // leaves the same screen as rewriting it after every hexagon.
-      if (!all_held && add_new_values(hexagon, values)) {
+      if (add_new_values(hexagon, values)) {
         changed = true;
         count_line.Show(console, counts);
       } else if (!changed && hexagon % kHexagonsPerDot == 0) {
