@@ -1,5 +1,6 @@
 #include "common/console.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -79,28 +80,53 @@ Console::Console(std::ostream& out, int key_fd, Rendering rendering,
 
 Console::~Console() { Finish(); }
 
-void Console::Put(const Utf8Glyph& glyph) {
-  if (cursor_ >= row_.size()) row_.resize(cursor_ + 1, kBlankCell);
-  row_[cursor_++] = Cell{glyph, attribute_};
+void Console::ExtendRow(std::size_t end) {
+  if (end <= codes_.size()) return;
+  codes_.resize(end, ' ');
+  attributes_.resize(end, kNormalAttribute);
+}
+
+void Console::ClearRow() {
+  codes_.clear();
+  attributes_.clear();
+  name_glyphs_.clear();
+  cursor_ = 0;
+}
+
+const Utf8Glyph& Console::GlyphAt(std::size_t column) const {
+  if (column < name_glyphs_.size() && name_glyphs_[column].size != 0) {
+    return name_glyphs_[column];
+  }
+  return kCp437Utf8[static_cast<unsigned char>(codes_[column])];
+}
+
+void Console::PutNameGlyph(const Utf8Glyph& glyph) {
+  ExtendRow(cursor_ + 1);
+  if (cursor_ >= name_glyphs_.size()) name_glyphs_.resize(cursor_ + 1);
+  name_glyphs_[cursor_] = glyph;
+  attributes_[cursor_] = attribute_;
+  ++cursor_;
 }
 
 void Console::Write(std::string_view cp437) {
-  if (cursor_ + cp437.size() > row_.size()) {
-    row_.resize(cursor_ + cp437.size(), kBlankCell);
+  const std::size_t end = cursor_ + cp437.size();
+  ExtendRow(end);
+  codes_.replace(cursor_, cp437.size(), cp437);
+  std::fill(attributes_.begin() + cursor_, attributes_.begin() + end,
+            attribute_);
+  // Text written over a name's glyphs takes their place.
+  if (cursor_ < name_glyphs_.size()) {
+    std::fill(name_glyphs_.begin() + cursor_,
+              name_glyphs_.begin() + std::min(end, name_glyphs_.size()),
+              Utf8Glyph{});
   }
-  Cell* cell = row_.data() + cursor_;
-  const std::uint8_t attribute = attribute_;
-  for (unsigned char byte : cp437) {
-    cell->glyph = kCp437Utf8[byte];
-    cell->attribute = attribute;
-    ++cell;
-  }
-  cursor_ += cp437.size();
+  cursor_ = end;
   AfterWrite();
 }
 
 void Console::WriteName(std::string_view bytes) {
-  ForEachNameGlyph(bytes, [this](const Utf8Glyph& glyph) { Put(glyph); });
+  ForEachNameGlyph(bytes,
+                   [this](const Utf8Glyph& glyph) { PutNameGlyph(glyph); });
   AfterWrite();
 }
 
@@ -110,7 +136,7 @@ void Console::WriteName(std::string_view bytes) {
 void Console::AfterWrite() {
   if (rendering_ == Rendering::kPlain) return;
   row_changed_ = true;
-  if (row_.size() > terminal_width_) return;
+  if (codes_.size() > terminal_width_) return;
   const auto now = std::chrono::steady_clock::now();
   if (now - last_shown_ < refresh_interval_) return;
   EmitRow();
@@ -118,15 +144,22 @@ void Console::AfterWrite() {
 }
 
 // Every glyph is copied with all its four bytes, and the end moves on by
-// its size: no call and no branch per cell.
+// its size: no call per cell.
 void Console::AppendCells(std::string& out) const {
   const std::size_t start = out.size();
-  out.resize(start + sizeof(Utf8Glyph::bytes) * row_.size());
+  out.resize(start + sizeof(Utf8Glyph::bytes) * codes_.size());
   char* end = out.data() + start;
-  for (const Cell& cell : row_) {
-    std::memcpy(end, cell.glyph.bytes, sizeof cell.glyph.bytes);
-    end += cell.glyph.size;
-  }
+  const auto append = [&end](const Utf8Glyph& glyph) {
+    std::memcpy(end, glyph.bytes, sizeof glyph.bytes);
+    end += glyph.size;
+  };
+  // Only the columns as far as the last name's glyph need a look for one.
+  std::size_t column = 0;
+  for (; column < name_glyphs_.size(); ++column) append(GlyphAt(column));
+  // From a copy of the view: the glyphs written through a char pointer would
+  // otherwise make the compiler read the row's size and data again each time.
+  const std::string_view codes = std::string_view(codes_).substr(column);
+  for (unsigned char code : codes) append(kCp437Utf8[code]);
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
@@ -149,9 +182,9 @@ void Console::EmitRow() {
   std::string& out = text_;
   out.clear();
   if (row_shown_) out += '\r';
-  for (const Cell& cell : row_) {
-    EmitAttribute(out, cell.attribute);
-    AppendGlyph(out, cell.glyph);
+  for (std::size_t column = 0; column < codes_.size(); ++column) {
+    EmitAttribute(out, attributes_[column]);
+    AppendGlyph(out, GlyphAt(column));
   }
   EmitAttribute(out, attribute_);
   out_ << out;
@@ -186,14 +219,13 @@ void Console::LineEnd() {
     text_ += '\n';
     out_ << text_;
   }
-  row_.clear();
-  cursor_ = 0;
+  ClearRow();
   row_shown_ = false;
   row_changed_ = false;
 }
 
 void Console::EndOpenRow() {
-  if (!row_.empty()) LineEnd();
+  if (!codes_.empty()) LineEnd();
 }
 
 void Console::MoveToColumn(int column) {
@@ -213,10 +245,9 @@ void Console::WaitForKey() {
 }
 
 void Console::Finish() {
-  if (!row_.empty()) {
+  if (!codes_.empty()) {
     CompleteRow();
-    row_.clear();
-    cursor_ = 0;
+    ClearRow();
   }
   if (rendering_ == Rendering::kTerminal) {
     text_.clear();

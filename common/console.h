@@ -60,15 +60,13 @@ class Console {
   void Finish();
 
  private:
-  struct Cell {
-    Utf8Glyph glyph;
-    std::uint8_t attribute;
-  };
-  static constexpr Cell kBlankCell{{{' '}, 1}, kNormalAttribute};
-
   // Takes one key from key_fd_; returns at once at the end of input.
   void ReadKey();
-  void Put(const Utf8Glyph& glyph);
+  // Blank columns in the normal attribute up to end, where the row is shorter.
+  void ExtendRow(std::size_t end);
+  void ClearRow();
+  void PutNameGlyph(const Utf8Glyph& glyph);
+  const Utf8Glyph& GlyphAt(std::size_t column) const;
   void AfterWrite();
   void EmitRow();
   void EmitAttribute(std::string& out, std::uint8_t attribute);
@@ -82,7 +80,13 @@ class Console {
   std::size_t terminal_width_;
   AttributeSetter set_attribute_;
 
-  std::vector<Cell> row_;
+  // The open row, by column: its code page 437 bytes, encoded only when the
+  // row is shown, and their attributes. A column a name was written to shows
+  // the name's glyph from name_glyphs_ instead; that list reaches no further
+  // than the last such column, and an empty glyph in it means none.
+  std::string codes_;
+  std::vector<std::uint8_t> attributes_;
+  std::vector<Utf8Glyph> name_glyphs_;
   std::string text_;  // what goes to out_ next, kept for its capacity
   std::size_t cursor_ = 0;
   std::uint8_t attribute_;

@@ -43,12 +43,30 @@ SegmentCursor::SegmentCursor(MissionReader& mission, std::uint64_t offset,
 void SegmentCursor::ReadPiece() {
   constexpr std::size_t kPieceHexagons = 1 << 15;  // 64 KB
   const std::size_t hexagons = std::min(kPieceHexagons, unread_);
-  piece_.resize(2 * hexagons);
-  mission_->ReadExactly(offset_, piece_.data(), piece_.size());
-  offset_ += piece_.size();
+  const std::size_t size = 2 * hexagons;
+  if (size > piece_size_) {
+    piece_ = std::make_unique_for_overwrite<char[]>(size);
+    piece_size_ = size;
+  }
+  mission_->ReadExactly(offset_, piece_.get(), size);
+  offset_ += size;
   unread_ -= hexagons;
-  next_ = piece_.data();
-  end_ = next_ + piece_.size();
+  next_ = piece_.get();
+  end_ = next_ + size;
+}
+
+void SegmentCursor::Next(std::span<std::int16_t> values) {
+  while (!values.empty()) {
+    if (next_ == end_) ReadPiece();
+    const std::size_t count =
+        std::min(values.size(), static_cast<std::size_t>(end_ - next_) / 2);
+    // A loop the compiler turns into a few wide copies.
+    for (std::size_t k = 0; k < count; ++k) {
+      values[k] = DecodeValue(next_ + 2 * k);
+    }
+    next_ += 2 * count;
+    values = values.subspan(count);
+  }
 }
 
 }  // namespace mapper

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "common/file_access.h"
 #include "common/map_block.h"
@@ -46,6 +47,8 @@ class SegmentCursor {
     next_ += 2;
     return value;
   }
+  // The values of the next values.size() hexagons.
+  void Next(std::span<std::int16_t> values);
 
  private:
   friend class MissionReader;
@@ -56,7 +59,8 @@ class SegmentCursor {
   MissionReader* mission_;
   std::uint64_t offset_;  // of the next piece in the file
   std::size_t unread_;    // hexagons after the piece in hand
-  std::vector<char> piece_;
+  std::unique_ptr<char[]> piece_;  // not cleared first: read over at once
+  std::size_t piece_size_ = 0;
   const char* next_ = nullptr;
   const char* end_ = nullptr;
 };

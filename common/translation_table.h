@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +24,33 @@ inline constexpr std::size_t kCommentLength = 40;
 // What each character code stands for in one segment.
 using TableValues = std::array<std::int16_t, 256>;
 
+// The comment of an entry, byte for byte as written, kept in place: a fresh
+// table has 768 of them, which would otherwise be as many allocations.
+class EntryComment {
+ public:
+  // The first kCommentLength bytes of text.
+  EntryComment(std::string_view text = {}) { *this = text; }
+  EntryComment& operator=(std::string_view text) {
+    size_ = static_cast<std::uint8_t>(std::min(text.size(), kCommentLength));
+    text.copy(bytes_.data(), size_);
+    return *this;
+  }
+  std::string_view Text() const { return {bytes_.data(), size_}; }
+  friend bool operator==(const EntryComment& a, std::string_view b) {
+    return a.Text() == b;
+  }
+  friend bool operator==(const EntryComment& a, const EntryComment& b) {
+    return a.Text() == b.Text();
+  }
+
+ private:
+  std::array<char, kCommentLength> bytes_{};
+  std::uint8_t size_ = 0;
+};
+
 struct TranslationTable {
   TableValues values;
-  std::array<std::string, 256> comments;
+  std::array<EntryComment, 256> comments;
 };
 
 using SegmentTables = PerSegment<TranslationTable>;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <bitset>
+#include <charconv>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/stop.h"
@@ -58,8 +60,7 @@ class TableIndex {
               std::string_view comment) {
     held_[PlaceOf(value)] = true;
     table_.values[code] = value;
-    // Into the room the comment already has.
-    table_.comments[code].assign(comment.substr(0, kCommentLength));
+    table_.comments[code] = comment;
   }
 
  private:
@@ -135,12 +136,17 @@ class CountLine {
   void Show(Console& console, const PerSegment<int>& counts) {
     std::string& line = next_;
     line.clear();
+    const auto append_count = [&line](int count) {
+      char digits[16];
+      char* end = std::to_chars(digits, std::end(digits), count).ptr;
+      line.append(digits, static_cast<std::size_t>(end - digits));
+    };
     line += "Adding entries to your table: ";
-    line += std::to_string(counts[SegmentKind::kTerrain]);
+    append_count(counts[SegmentKind::kTerrain]);
     line += " terrain, ";
-    line += std::to_string(counts[SegmentKind::kObject]);
+    append_count(counts[SegmentKind::kObject]);
     line += " object and ";
-    line += std::to_string(counts[SegmentKind::kVehicle]);
+    append_count(counts[SegmentKind::kVehicle]);
     line += " vehicle type(s).";
     const auto same = static_cast<std::size_t>(
         std::ranges::mismatch(line, shown_).in1 - line.begin());
@@ -173,12 +179,14 @@ void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
   }
   PerSegment<int> counts;
   CountLine count_line;
-  bool changed = false;
-  for (std::size_t i = 0; i < size.Hexagons(); ++i) {
-    const std::size_t hexagon = i + 1;
+
+  // Gives a code to each value of the hexagon that its table does not hold,
+  // in the order of the segments; tells whether there was one.
+  const auto add_new_values = [&](std::size_t hexagon,
+                                  const PerSegment<std::int16_t>& values) {
     bool added = false;
     for (SegmentKind kind : kSegmentKinds) {
-      const std::int16_t value = cursors[Index(kind)].Next();
+      const std::int16_t value = values[kind];
       TableIndex& index = indexes[Index(kind)];
       if (index.Holds(value)) continue;
       RefuseSpecialValue(kind, hexagon, value);
@@ -195,13 +203,45 @@ void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
       ++counts[kind];
       added = true;
     }
-    // The count line is rewritten only when it reads differently, which
-    // leaves the same screen as rewriting it after every hexagon.
-    if (added) {
-      changed = true;
-      count_line.Show(console, counts);
-    } else if (!changed && hexagon % 256 == 0) {
-      console.Write(".");
+    return added;
+  };
+
+  // The hexagons go in runs, one for each progress dot; a run whose values
+  // the tables all hold already costs a lookup per value and its dot.
+  constexpr std::size_t kHexagonsPerDot = 256;
+  constexpr std::size_t kRunHexagons = kHexagonsPerDot;
+  PerSegment<std::array<std::int16_t, kRunHexagons>> run;
+  bool changed = false;
+  for (std::size_t first = 0; first < size.Hexagons(); first += kRunHexagons) {
+    const std::size_t length = std::min(kRunHexagons, size.Hexagons() - first);
+    bool all_held = true;
+    for (SegmentKind kind : kSegmentKinds) {
+      const std::span<std::int16_t> values(run[kind].data(), length);
+      cursors[Index(kind)].Next(values);
+      const TableIndex& index = indexes[Index(kind)];
+      all_held = all_held && std::ranges::all_of(values, [&](std::int16_t v) {
+                   return index.Holds(v);
+                 });
+    }
+    if (all_held) {
+      // Its last hexagon is the only one of the run that may get a dot.
+      if (!changed && (first + length) % kHexagonsPerDot == 0) {
+        console.Write(".");
+      }
+      continue;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+      const std::size_t hexagon = first + i + 1;
+      PerSegment<std::int16_t> values;
+      for (SegmentKind kind : kSegmentKinds) values[kind] = run[kind][i];
+      // The count line is rewritten only when it reads differently, which
+      // leaves the same screen as rewriting it after every hexagon.
+      if (add_new_values(hexagon, values)) {
+        changed = true;
+        count_line.Show(console, counts);
+      } else if (!changed && hexagon % kHexagonsPerDot == 0) {
+        console.Write(".");
+      }
     }
   }
   if (!changed) console.Write(" (none found)");

@@ -88,6 +88,7 @@ void WriteAsciiMap(Console& console, const TableValues& values,
   // A row goes to the file and to the screen in one piece each. On the
   // screen, a hexagon shows the last of its characters and one without a
   // character leaves its column blank.
+  std::vector<std::int16_t> row_values(width);
   std::string row;
   std::string shown(std::min(width, kShownColumns), ' ');
   for (std::size_t row_number = 0; row_number < rows; ++row_number) {
@@ -99,8 +100,9 @@ void WriteAsciiMap(Console& console, const TableValues& values,
     row.clear();
     std::fill(shown.begin(), shown.end(), ' ');
     std::size_t shown_end = 0;
+    segment.Next(row_values);
     for (std::size_t column = 0; column < width; ++column) {
-      for (unsigned char code = codes.First(segment.Next()); code != 0;
+      for (unsigned char code = codes.First(row_values[column]); code != 0;
            code = codes.Next(code)) {
         if (column < kShownColumns) {
           shown[column] = static_cast<char>(code);

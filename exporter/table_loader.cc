@@ -7,7 +7,7 @@ namespace mapper::exporter {
 TranslationTable FreshTable() {
   TranslationTable table;
   table.values.fill(kUnassignedCode);
-  table.comments.fill(std::string(kCommentLength, ' '));
+  table.comments.fill(EntryComment(std::string(kCommentLength, ' ')));
   for (unsigned char code : kReservedCodes) table.values[code] = kReservedCode;
   return table;
 }
@@ -40,7 +40,7 @@ SegmentTables ReadTable(std::string_view contents,
           TranslationTable& table = tables[section];
           table.values[entry->character] = TableValueOrRefusal(
               entry->value_text, {table_name, index + 1, section});
-          table.comments[entry->character] = std::string(entry->comment);
+          table.comments[entry->character] = entry->comment;
         }
         break;
     }

@@ -75,7 +75,7 @@ void WriteTableSection(Console& console, SegmentKind kind,
     if (value == kUnassignedCode || value == kReservedCode) continue;
     line.clear();
     AppendEntryLine(line, static_cast<unsigned char>(code), value,
-                    table.comments[code]);
+                    table.comments[code].Text());
     line += kLineEnd;
     file->Write(line);
   }

@@ -50,9 +50,12 @@ class TableWriter : public ::testing::Test {
     OutputBatch outputs;
     Console console(screen_, -1, Rendering::kPlain);
     for (SegmentKind kind : kSegmentKinds) {
+      // Appended rather than "M" + ...: GCC 12 warns falsely (-Wrestrict)
+      // about that operator+ where it is inlined here.
+      std::string map_name = "M";
+      map_name += Traits(kind).extension;
       WriteTableSection(console, kind, tables_[kind], TableName(),
-                        "MISSION.DAT",
-                        "M" + std::string(Traits(kind).extension), outputs);
+                        "MISSION.DAT", map_name, outputs);
     }
     outputs.CommitAll();
     return directory_.Read("T.TBL");

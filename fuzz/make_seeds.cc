@@ -85,7 +85,7 @@ StartingTable EntriesOf(const SegmentTables& tables) {
       const std::int16_t value = tables[kind].values[code];
       if (value == kUnassignedCode || value == kReservedCode) continue;
       table[kind].push_back({static_cast<unsigned char>(code), value,
-                             tables[kind].comments[code]});
+                             std::string(tables[kind].comments[code].Text())});
     }
   }
   return table;

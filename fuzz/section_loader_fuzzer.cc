@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "common/stop.h"
 #include "importer/section_loader.h"
@@ -10,11 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace mapper;
   const std::string_view contents(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string_view> lines = TableFileLines(contents);
   for (SegmentKind kind : kSegmentKinds) {
     TableValues table;
     importer::FillTable(table, kUnassignedCode);
     try {
-      importer::ReadTableSection(contents, kind, "TRANSLAT.TBL", table);
+      importer::ReadTableSection(lines, kind, "TRANSLAT.TBL", table);
     } catch (const Refusal&) {
       // An entry whose value columns hold no value.
     }

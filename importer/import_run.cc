@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/file_access.h"
 #include "common/run_lock.h"
@@ -20,9 +21,10 @@ void LoadTables(const std::string& table_name,
                 PerSegment<TableValues>& tables) {
   CheckFilePresent(table_name);
   const std::string contents = ReadFileContents(table_name);
+  const std::vector<std::string_view> lines = TableFileLines(contents);
   for (SegmentKind kind : kSegmentKinds) {
     FillTable(tables[kind], kUnassignedCode);
-    ReadTableSection(contents, kind, table_name, tables[kind]);
+    ReadTableSection(lines, kind, table_name, tables[kind]);
   }
 }
 

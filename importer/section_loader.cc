@@ -8,11 +8,11 @@ namespace mapper::importer {
 
 void FillTable(TableValues& table, std::int16_t value) { table.fill(value); }
 
-void ReadTableSection(std::string_view contents, SegmentKind segment,
-                      std::string_view table_name, TableValues& table) {
+void ReadTableSection(std::span<const std::string_view> lines,
+                      SegmentKind segment, std::string_view table_name,
+                      TableValues& table) {
   const std::string header =
       std::string(kSectionLinePrefix) + std::string(Traits(segment).tag);
-  const std::vector<std::string_view> lines = TableFileLines(contents);
   auto line = lines.begin();
   while (line != lines.end() && !line->starts_with(header)) ++line;
   if (line == lines.end()) return;

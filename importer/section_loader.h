@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "common/segment.h"
@@ -11,12 +12,14 @@ namespace mapper::importer {
 // Sets the value of every character code.
 void FillTable(TableValues& table, std::int16_t value);
 
-// Stores the values of the first section of the table text that the
-// segment's tag selects (a section line that begins with "! START OF " and
-// the tag); codes without an entry line there keep their values, and the
-// sections may stand in any order. An entry of that section whose value
-// columns hold no value is refused, naming the table as given.
-void ReadTableSection(std::string_view contents, SegmentKind segment,
-                      std::string_view table_name, TableValues& table);
+// Stores the values of the first section of the table file's lines (from
+// TableFileLines, split once for all sections) that the segment's tag
+// selects (a section line that begins with "! START OF " and the tag); codes
+// without an entry line there keep their values, and the sections may stand
+// in any order. An entry of that section whose value columns hold no value
+// is refused, naming the table as given.
+void ReadTableSection(std::span<const std::string_view> lines,
+                      SegmentKind segment, std::string_view table_name,
+                      TableValues& table);
 
 }  // namespace mapper::importer

@@ -31,7 +31,7 @@ TEST(FillTable, SetsEveryCode) {
 TableValues Load(SegmentKind segment, const std::string& contents) {
   TableValues table;
   FillTable(table, kUnassignedCode);
-  ReadTableSection(contents, segment, "T.TBL", table);
+  ReadTableSection(TableFileLines(contents), segment, "T.TBL", table);
   return table;
 }
 
@@ -127,8 +127,8 @@ TEST(ReadTableSection, ReadsOnlyTheFirstOfTwoEqualSections) {
 TEST(ReadTableSection, KeepsTheValuesItHadWithoutTheSection) {
   TableValues table;
   FillTable(table, 77);
-  ReadTableSection(TableSection("TERRAIN", EntryLine('A', 1)), kVehicle,
-                   "T.TBL", table);
+  ReadTableSection(TableFileLines(TableSection("TERRAIN", EntryLine('A', 1))),
+                   kVehicle, "T.TBL", table);
   for (std::int16_t value : table) EXPECT_EQ(value, 77);
 }
 
