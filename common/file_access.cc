@@ -43,8 +43,7 @@ void CheckFilePresent(const std::string& name) {
     try {
       SystemFile(name, SystemFile::Access::kRead).Close();
       return;
-    } catch (const FileFailure&) {
-    } catch (const Refusal&) {
+    } catch (const Stop&) {
     }
   }
   throw Refusal("File " + name + " was not found in current directory.");

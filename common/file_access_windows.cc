@@ -303,12 +303,13 @@ std::wstring FullPath(const std::string& name) {
 // a plain move would drop; a target that is not there yet is moved to. The
 // old version goes to `kept` where one is named.
 void MoveOnto(const std::string& from, const std::string& target,
-              const std::string& kept, const std::string& shown_name) {
+              bool target_exists, const std::string& kept,
+              const std::string& shown_name) {
   const std::wstring wide_target = FullPath(target);
   const std::wstring wide_from = FullPath(from);
   const std::wstring wide_kept = kept.empty() ? L"" : FullPath(kept);
   const bool moved =
-      KindOf(target) == FileKind::kAbsent
+      !target_exists
           ? MoveFileExW(wide_from.c_str(), wide_target.c_str(),
                         MOVEFILE_WRITE_THROUGH)
           : ReplaceFileW(wide_target.c_str(), wide_from.c_str(),
@@ -321,14 +322,14 @@ void MoveOnto(const std::string& from, const std::string& target,
 
 void MoveFileOver(const std::string& from, const std::string& target,
                   const std::string& shown_name) {
-  MoveOnto(from, target, "", shown_name);
+  MoveOnto(from, target, KindOf(target) != FileKind::kAbsent, "", shown_name);
 }
 
 std::string MoveFileOverKeepingOld(const std::string& from,
                                    const std::string& target,
                                    const std::string& shown_name) {
   if (KindOf(target) == FileKind::kAbsent) {
-    MoveOnto(from, target, "", shown_name);
+    MoveOnto(from, target, false, "", shown_name);
     return "";
   }
   const std::string process = std::to_string(GetCurrentProcessId());
@@ -336,7 +337,7 @@ std::string MoveFileOverKeepingOld(const std::string& from,
     const std::string kept = SiblingName(
         target, "/\\", "old" + process + "." + std::to_string(tries));
     if (KindOf(kept) == FileKind::kAbsent) {
-      MoveOnto(from, target, kept, shown_name);
+      MoveOnto(from, target, true, kept, shown_name);
       return kept;
     }
     if (tries == kMostNameTries) {

@@ -20,9 +20,7 @@ void RunLock::Hold(const std::string& name) {
     }
     try {
       files_.emplace_back(name, SystemFile::Access::kRead);
-    } catch (const FileFailure&) {
-      return;
-    } catch (const Refusal&) {
+    } catch (const Stop&) {
       return;
     }
     if (!files_.back().TryLock()) {

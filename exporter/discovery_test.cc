@@ -51,9 +51,7 @@ std::vector<int> Codes(std::initializer_list<std::pair<int, int>> ranges) {
 
 class Discovery : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (TranslationTable& table : tables_) table = FreshTable();
-  }
+  void SetUp() override { tables_ = FreshTables(); }
 
   // Discovery reads the segments from the mission file.
   void Discover(const MissionMap& map) {
@@ -181,7 +179,7 @@ TEST_F(Discovery, FullTerrainTableStops) {
 
 TEST_F(Discovery, RefusesTheValuesThatMarkUnassignedAndReservedCodes) {
   for (const std::int16_t special : {kUnassignedCode, kReservedCode}) {
-    for (TranslationTable& table : tables_) table = FreshTable();
+    tables_ = FreshTables();
     EXPECT_EQ(Refusal(LineOfValues({1, 1}, {1, special}, {1, 1})),
               "The object value " + std::to_string(special) +
                   " of hexagon 2 cannot be given a character in a "

@@ -12,6 +12,12 @@ TranslationTable FreshTable() {
   return table;
 }
 
+SegmentTables FreshTables() {
+  SegmentTables tables;
+  for (TranslationTable& table : tables) table = FreshTable();
+  return tables;
+}
+
 SegmentKind SectionOfLine(std::string_view line, SegmentKind current) {
   for (SegmentKind kind : kSegmentKinds) {
     if (line.find(Traits(kind).keyword) != std::string_view::npos) {
@@ -23,8 +29,7 @@ SegmentKind SectionOfLine(std::string_view line, SegmentKind current) {
 
 SegmentTables ReadTable(std::string_view contents,
                         std::string_view table_name) {
-  SegmentTables tables;
-  for (TranslationTable& table : tables) table = FreshTable();
+  SegmentTables tables = FreshTables();
   const std::vector<std::string_view> lines = TableFileLines(contents);
   SegmentKind section = SegmentKind::kTerrain;
   for (std::size_t index = 0; index < lines.size(); ++index) {

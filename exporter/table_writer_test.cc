@@ -38,9 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TableWriter : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (TranslationTable& table : tables_) table = FreshTable();
-  }
+  void SetUp() override { tables_ = FreshTables(); }
 
   std::string TableName() const {
     return (directory_.path() / "T.TBL").string();
