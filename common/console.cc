@@ -159,7 +159,20 @@ void Console::AppendCells(std::string& out) const {
   // From a copy of the view: the glyphs written through a char pointer would
   // otherwise make the compiler read the row's size and data again each time.
   const std::string_view codes = std::string_view(codes_).substr(column);
-  for (unsigned char code : codes) append(kCp437Utf8[code]);
+  std::size_t next = 0;
+  // Most of a row is printable ASCII, the same bytes in both encodings:
+  // eight cells at a time where all eight are.
+  for (; next + 8 <= codes.size(); next += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, codes.data() + next, 8);
+    if (!AllPrintableAscii(eight)) {
+      for (unsigned char code : codes.substr(next, 8)) append(kCp437Utf8[code]);
+      continue;
+    }
+    std::memcpy(end, &eight, 8);
+    end += 8;
+  }
+  for (unsigned char code : codes.substr(next)) append(kCp437Utf8[code]);
   out.resize(static_cast<std::size_t>(end - out.data()));
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,7 +44,7 @@ void WriteSampleScreen(Console& console) {
   console.Write("open row");
 }
 
-std::string Plain(void (*draw)(Console&)) {
+std::string Plain(const std::function<void(Console&)>& draw) {
   std::ostringstream out;
   {
     Console console(out, -1, Rendering::kPlain);
@@ -118,6 +120,32 @@ TEST(ConsolePlain, ShowsCodePage437BytesAsTheirGlyphs) {
     console.Write(std::string("\x00\x01\x1B\x7F\xB3\xDA\xFF\x1A", 8));
   });
   EXPECT_EQ(screen, " ☺←⌂│┌\u00A0→");
+}
+
+// Rows are converted eight cells at a time where all eight are plain ASCII;
+// every byte, at every place in a word, must still come out as its glyph.
+TEST(ConsolePlain, ShowsEveryByteAsItsGlyphWhereverItFallsInARow) {
+  std::string row = "ASCII before and after: ";
+  for (int byte = 0; byte < 256; ++byte) row += static_cast<char>(byte);
+  row += " and ASCII after all bytes.";
+  for (std::size_t shift = 0; shift < 8; ++shift) {
+    const std::string shifted = std::string(shift, '-') + row;
+    const std::string screen =
+        Plain([&](Console& console) { console.Write(shifted); });
+    EXPECT_EQ(screen, Cp437ToUtf8(shifted)) << shift;
+  }
+}
+
+TEST(Cp437, AllPrintableAsciiTellsEveryByteAtEveryPlace) {
+  constexpr std::uint64_t kPlain = 0x2041'7E20'7A30'5B7E;  // " A~ z0[~"
+  for (std::uint64_t byte = 0; byte < 256; ++byte) {
+    for (int shift = 0; shift < 64; shift += 8) {
+      const std::uint64_t word =
+          (kPlain & ~(std::uint64_t{0xFF} << shift)) | (byte << shift);
+      EXPECT_EQ(AllPrintableAscii(word), byte >= 0x20 && byte <= 0x7E)
+          << std::hex << word;
+    }
+  }
 }
 
 TEST(ConsolePlain, NeverPassesAControlByteOfTheTextThrough) {

@@ -39,6 +39,16 @@ char32_t Cp437Glyph(unsigned char byte);
 // The same glyphs in UTF-8, by byte: looked up rather than encoded.
 extern const std::array<Utf8Glyph, 256> kCp437Utf8;
 
+// Whether all eight bytes of a word are printable ASCII, 0x20 to 0x7E, which
+// code page 437 and UTF-8 write alike. Taking 0x20 from each byte sets the top
+// bit of one below 0x20 and of 0xFF, adding 1 that of one from 0x7F to 0xFE;
+// a borrow or carry into the next byte comes only from a byte found itself.
+constexpr bool AllPrintableAscii(std::uint64_t bytes) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+  constexpr std::uint64_t kTopBits = kEachByte * 0x80;
+  return (((bytes - kEachByte * 0x20) | (bytes + kEachByte)) & kTopBits) == 0;
+}
+
 // Code page 437 text as the UTF-8 a modern terminal shows.
 std::string Cp437ToUtf8(std::string_view cp437);
 

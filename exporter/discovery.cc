@@ -31,20 +31,23 @@ class TableIndex {
   // on from 255 to 0.
   TableIndex(TranslationTable& table, unsigned char start_code)
       : table_(table), start_code_(start_code) {
-    Rebuild();
+    HoldTableValues();
   }
 
+  // For a table that was replaced.
   void Rebuild() {
     held_.reset();
-    for (std::int16_t value : table_.values) {
-      if (value != kUnassignedCode && value != kReservedCode) {
-        held_[PlaceOf(value)] = true;
-      }
-    }
     scanned_ = 0;
+    HoldTableValues();
   }
 
   bool Holds(std::int16_t value) const { return held_[PlaceOf(value)]; }
+  bool HoldsAll(std::span<const std::int16_t> values) const {
+    // Every value is looked at: a loop without an exit runs faster.
+    bool all = true;
+    for (std::int16_t value : values) all &= Holds(value);
+    return all;
+  }
 
   std::optional<unsigned char> FreeCode() {
     // Codes only ever lose their free state, so the scan never goes back.
@@ -64,13 +67,21 @@ class TableIndex {
   }
 
  private:
+  void HoldTableValues() {
+    for (std::int16_t value : table_.values) {
+      if (value != kUnassignedCode && value != kReservedCode) {
+        held_[PlaceOf(value)] = true;
+      }
+    }
+  }
+
   unsigned char CodeAt(int position) const {
     return static_cast<unsigned char>((start_code_ + position) & 0xFF);
   }
 
   TranslationTable& table_;
   unsigned char start_code_;
-  std::bitset<65536> held_;
+  std::bitset<65536> held_;  // none, as constructed
   int scanned_ = 0;
 };
 
@@ -128,12 +139,21 @@ void ReplaceFullVehicleTable(Console& console, MissionReader& mission,
   table = replacement;
 }
 
-// The count line, rewritten after every new value. Only its part from the
-// first character that reads differently on is written again: the row holds
-// the rest already, so the screen is the same as after writing it whole.
+// The count line as it reads after the last hexagon that added a value. It
+// is written out at the end of each run of hexagons and before anything else
+// is, which leaves the same screen as writing it after every such hexagon;
+// and only from the first character that reads differently on, since the row
+// holds the rest already.
 class CountLine {
  public:
-  void Show(Console& console, const PerSegment<int>& counts) {
+  void Update(const PerSegment<int>& counts) {
+    counts_ = counts;
+    updated_ = true;
+  }
+
+  void Show(Console& console) {
+    if (!updated_) return;
+    updated_ = false;
     std::string& line = next_;
     line.clear();
     const auto append_count = [&line](int count) {
@@ -142,11 +162,11 @@ class CountLine {
       line.append(digits, static_cast<std::size_t>(end - digits));
     };
     line += "Adding entries to your table: ";
-    append_count(counts[SegmentKind::kTerrain]);
+    append_count(counts_[SegmentKind::kTerrain]);
     line += " terrain, ";
-    append_count(counts[SegmentKind::kObject]);
+    append_count(counts_[SegmentKind::kObject]);
     line += " object and ";
-    append_count(counts[SegmentKind::kVehicle]);
+    append_count(counts_[SegmentKind::kVehicle]);
     line += " vehicle type(s).";
     const auto same = static_cast<std::size_t>(
         std::ranges::mismatch(line, shown_).in1 - line.begin());
@@ -159,6 +179,8 @@ class CountLine {
   void Forget() { shown_.clear(); }
 
  private:
+  PerSegment<int> counts_;
+  bool updated_ = false;
   std::string shown_;
   std::string next_;
 };
@@ -193,6 +215,7 @@ void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
       const bool vehicle = kind == SegmentKind::kVehicle;
       std::optional<unsigned char> code = index.FreeCode();
       if (!code && vehicle) {
+        count_line.Show(console);
         ReplaceFullVehicleTable(console, mission, size, tables[kind]);
         count_line.Forget();
         index.Rebuild();
@@ -212,37 +235,41 @@ void DiscoverNewTypes(Console& console, MissionReader& mission, MapSize size,
   constexpr std::size_t kRunHexagons = kHexagonsPerDot;
   PerSegment<std::array<std::int16_t, kRunHexagons>> run;
   bool changed = false;
-  for (std::size_t first = 0; first < size.Hexagons(); first += kRunHexagons) {
-    const std::size_t length = std::min(kRunHexagons, size.Hexagons() - first);
-    bool all_held = true;
-    for (SegmentKind kind : kSegmentKinds) {
-      const std::span<std::int16_t> values(run[kind].data(), length);
-      cursors[Index(kind)].Next(values);
-      const TableIndex& index = indexes[Index(kind)];
-      all_held = all_held && std::ranges::all_of(values, [&](std::int16_t v) {
-                   return index.Holds(v);
-                 });
-    }
-    if (all_held) {
-      // Its last hexagon is the only one of the run that may get a dot.
-      if (!changed && (first + length) % kHexagonsPerDot == 0) {
-        console.Write(".");
+  try {
+    for (std::size_t first = 0; first < size.Hexagons();
+         first += kRunHexagons) {
+      const std::size_t length =
+          std::min(kRunHexagons, size.Hexagons() - first);
+      bool all_held = true;
+      for (SegmentKind kind : kSegmentKinds) {
+        const std::span<std::int16_t> values(run[kind].data(), length);
+        cursors[Index(kind)].Next(values);
+        all_held &= indexes[Index(kind)].HoldsAll(values);
       }
-      continue;
-    }
-    for (std::size_t i = 0; i < length; ++i) {
-      const std::size_t hexagon = first + i + 1;
-      PerSegment<std::int16_t> values;
-      for (SegmentKind kind : kSegmentKinds) values[kind] = run[kind][i];
-      // The count line is rewritten only when it reads differently, which
-      // leaves the same screen as rewriting it after every hexagon.
-      if (add_new_values(hexagon, values)) {
-        changed = true;
-        count_line.Show(console, counts);
-      } else if (!changed && hexagon % kHexagonsPerDot == 0) {
-        console.Write(".");
+      if (all_held) {
+        // Its last hexagon is the only one of the run that may get a dot.
+        if (!changed && (first + length) % kHexagonsPerDot == 0) {
+          console.Write(".");
+        }
+        continue;
       }
+      for (std::size_t i = 0; i < length; ++i) {
+        const std::size_t hexagon = first + i + 1;
+        PerSegment<std::int16_t> values;
+        for (SegmentKind kind : kSegmentKinds) values[kind] = run[kind][i];
+        if (add_new_values(hexagon, values)) {
+          changed = true;
+          count_line.Update(counts);
+        } else if (!changed && hexagon % kHexagonsPerDot == 0) {
+          console.Write(".");
+        }
+      }
+      count_line.Show(console);
     }
+  } catch (const Stop&) {
+    // What the stop shows comes after the counts so far.
+    count_line.Show(console);
+    throw;
   }
   if (!changed) console.Write(" (none found)");
 }

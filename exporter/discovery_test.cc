@@ -175,15 +175,24 @@ TEST_F(Discovery, FullTerrainTableStops) {
                                  std::vector<std::int16_t>(250, -1))),
             "The terrain translation table has no free character left for "
             "the new value 1249 of hexagon 250.");
+  EXPECT_EQ(screen_.str(),
+            "Adding entries to your table: 249 terrain, 1 object and 1 "
+            "vehicle type(s).")
+      << "the counts so far come before the stop";
 }
 
 TEST_F(Discovery, RefusesTheValuesThatMarkUnassignedAndReservedCodes) {
   for (const std::int16_t special : {kUnassignedCode, kReservedCode}) {
     tables_ = FreshTables();
-    EXPECT_EQ(Refusal(LineOfValues({1, 1}, {1, special}, {1, 1})),
+    screen_.str("");
+    EXPECT_EQ(Refusal(LineOfValues({1, 2}, {1, special}, {1, 1})),
               "The object value " + std::to_string(special) +
                   " of hexagon 2 cannot be given a character in a "
                   "translation table.");
+    EXPECT_EQ(screen_.str(),
+              "Adding entries to your table: 1 terrain, 1 object and 1 "
+              "vehicle type(s).")
+        << "counted as of the last whole hexagon";
   }
 }
 

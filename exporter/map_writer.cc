@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "common/text_lines.h"
@@ -22,35 +23,83 @@ constexpr std::size_t kShownColumns = 67;
 // value has get a page of codes, so that the index is quick to build.
 class CodesByValue {
  public:
-  explicit CodesByValue(const TableValues& values) : pages_(1) {
+  explicit CodesByValue(const TableValues& values) {
+    // Pages found through pointers: they must never move.
+    pages_.reserve(256);
+    Page* const no_codes = &pages_.emplace_back();
+    page_of_high_byte_.fill(no_codes);
     for (int code = 255; code >= 1; --code) {
       const auto slot = static_cast<std::uint16_t>(values[code]);
-      std::uint8_t& page = page_of_high_byte_[slot >> 8];
-      if (page == kNoPage) {
-        page = static_cast<std::uint8_t>(pages_.size());
-        pages_.emplace_back();
-      }
-      unsigned char& first = pages_[page][slot & 0xFF];
+      Page*& page = page_of_high_byte_[slot >> 8];
+      if (page == no_codes) page = &pages_.emplace_back();
+      unsigned char& first = (*page)[slot & 0xFF];
       next_[code] = first;
       first = static_cast<unsigned char>(code);
     }
+    for (int code = 1; code <= 255; ++code) only_[code] = next_[code] == 0;
   }
+  CodesByValue(const CodesByValue&) = delete;
+  CodesByValue& operator=(const CodesByValue&) = delete;
+
+  // 0 for a value without a code.
   unsigned char First(std::int16_t value) const {
     const auto slot = static_cast<std::uint16_t>(value);
-    return pages_[page_of_high_byte_[slot >> 8]][slot & 0xFF];
+    return (*page_of_high_byte_[slot >> 8])[slot & 0xFF];
   }
   // 0 after the last.
   unsigned char Next(unsigned char code) const { return next_[code]; }
+  // Whether the first code of a value is its only one.
+  bool IsOnly(unsigned char first) const { return only_[first]; }
 
  private:
-  // A page of no codes, for the high bytes that no value has.
-  static constexpr std::uint8_t kNoPage = 0;
   using Page = std::array<unsigned char, 256>;
 
   std::vector<Page> pages_;  // value-initialised: no codes yet
-  std::array<std::uint8_t, 256> page_of_high_byte_{};
+  std::array<Page*, 256> page_of_high_byte_;
   std::array<unsigned char, 256> next_{};
+  std::array<bool, 256> only_{};
 };
+
+// A map row as the file holds it, and as the screen shows its first columns:
+// there a hexagon shows the last of its characters, and one without any a
+// blank.
+struct SpelledRow {
+  std::string file;
+  std::string shown;
+};
+
+void SpellRow(const CodesByValue& codes, std::span<const std::int16_t> values,
+              SpelledRow& row) {
+  // Nearly every hexagon has one character: a lookup and a byte each, and
+  // the screen shows the row as it is.
+  row.file.resize(values.size());
+  char* out = row.file.data();
+  bool one_each = true;
+  for (std::int16_t value : values) {
+    const unsigned char code = codes.First(value);
+    *out++ = static_cast<char>(code);
+    one_each &= codes.IsOnly(code);
+  }
+  const std::size_t shown_columns = std::min(values.size(), kShownColumns);
+  if (one_each) {
+    row.shown.assign(row.file, 0, shown_columns);
+    return;
+  }
+  row.file.clear();
+  row.shown.assign(shown_columns, ' ');
+  std::size_t shown_end = 0;
+  for (std::size_t column = 0; column < values.size(); ++column) {
+    for (unsigned char code = codes.First(values[column]); code != 0;
+         code = codes.Next(code)) {
+      if (column < kShownColumns) {
+        row.shown[column] = static_cast<char>(code);
+        shown_end = column + 1;
+      }
+      row.file += static_cast<char>(code);
+    }
+  }
+  row.shown.resize(shown_end);
+}
 
 // "         12": the number of a map row after the first, on the screen.
 void ShowRowNumber(Console& console, std::size_t row) {
@@ -85,37 +134,22 @@ void WriteAsciiMap(Console& console, const TableValues& values,
   const bool empty = size.Hexagons() == 0;
   const std::size_t width = empty ? 0 : static_cast<std::size_t>(size.width);
   const std::size_t rows = empty ? 1 : static_cast<std::size_t>(size.height);
-  // A row goes to the file and to the screen in one piece each. On the
-  // screen, a hexagon shows the last of its characters and one without a
-  // character leaves its column blank.
+  // A row goes to the file and to the screen in one piece each.
   std::vector<std::int16_t> row_values(width);
-  std::string row;
-  std::string shown(std::min(width, kShownColumns), ' ');
+  SpelledRow row;
   for (std::size_t row_number = 0; row_number < rows; ++row_number) {
     if (row_number > 0) {
       console.LineEnd();
       file.Write(kLineEnd);
       ShowRowNumber(console, row_number);
     }
-    row.clear();
-    std::fill(shown.begin(), shown.end(), ' ');
-    std::size_t shown_end = 0;
     segment.Next(row_values);
-    for (std::size_t column = 0; column < width; ++column) {
-      for (unsigned char code = codes.First(row_values[column]); code != 0;
-           code = codes.Next(code)) {
-        if (column < kShownColumns) {
-          shown[column] = static_cast<char>(code);
-          shown_end = column + 1;
-        }
-        row += static_cast<char>(code);
-      }
-    }
-    if (shown_end > 0) {
+    SpellRow(codes, row_values, row);
+    if (!row.shown.empty()) {
       console.MoveToColumn(static_cast<int>(kFirstMapColumn));
-      console.Write(std::string_view(shown).substr(0, shown_end));
+      console.Write(row.shown);
     }
-    file.Write(row);
+    file.Write(row.file);
   }
   console.LineEnd();
   console.LineEnd();
