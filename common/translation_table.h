@@ -28,8 +28,10 @@ using TableValues = std::array<std::int16_t, 256>;
 // table has 768 of them, which would otherwise be as many allocations.
 class EntryComment {
  public:
+  // A new entry's: kCommentLength blanks.
+  EntryComment() { bytes_.fill(' '); }
   // The first kCommentLength bytes of text.
-  EntryComment(std::string_view text = {}) { *this = text; }
+  EntryComment(std::string_view text) { *this = text; }
   EntryComment& operator=(std::string_view text) {
     size_ = static_cast<std::uint8_t>(std::min(text.size(), kCommentLength));
     text.copy(bytes_.data(), size_);
@@ -44,13 +46,22 @@ class EntryComment {
   }
 
  private:
-  std::array<char, kCommentLength> bytes_{};
-  std::uint8_t size_ = 0;
+  std::array<char, kCommentLength> bytes_;  // only the first size_ count
+  std::uint8_t size_ = kCommentLength;
 };
 
+// What each character code stands for in one segment, and the comments of
+// the entries. A new table has every value unassigned, the reserved codes
+// marked, and every comment blank.
 struct TranslationTable {
+  TranslationTable() {
+    values.fill(kUnassignedCode);
+    for (unsigned char code : kReservedCodes) values[code] = kReservedCode;
+  }
+
   TableValues values;
-  std::array<EntryComment, 256> comments;
+  // Kept apart, so that a table moves without copying 10 KB.
+  std::vector<EntryComment> comments = std::vector<EntryComment>(256);
 };
 
 using SegmentTables = PerSegment<TranslationTable>;

@@ -50,5 +50,16 @@ TEST(TableFileLines, SkipsAByteOrderMarkAtTheStartOnly) {
   EXPECT_EQ(TableFileLines("a\rb"), (Lines{"a", "b"}));
 }
 
+TEST(NewTable, HoldsOnlyTheReservedCodesAndBlankComments) {
+  const TranslationTable table;
+  for (int code = 0; code < 256; ++code) {
+    const bool reserved = code == 0 || code == 7 || code == 8 || code == 9 ||
+                          code == 10 || code == 13 || code == 25;
+    EXPECT_EQ(table.values[code], reserved ? kReservedCode : kUnassignedCode)
+        << code;
+    EXPECT_EQ(table.comments[code], std::string(40, ' '));
+  }
+}
+
 }  // namespace
 }  // namespace mapper

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "common/stop.h"
@@ -127,7 +128,7 @@ void ReplaceFullVehicleTable(Console& console, MissionReader& mission,
   for (std::size_t i = 0; i < size.Hexagons(); ++i) {
     used[PlaceOf(vehicles.Next())] = true;
   }
-  TranslationTable replacement = FreshTable();
+  TranslationTable replacement;
   for (std::size_t code = 0; code < 256; ++code) {
     const std::int16_t value = table.values[code];
     if (value != kUnassignedCode && value != kReservedCode &&
@@ -136,7 +137,7 @@ void ReplaceFullVehicleTable(Console& console, MissionReader& mission,
       replacement.comments[code] = table.comments[code];
     }
   }
-  table = replacement;
+  table = std::move(replacement);
 }
 
 // The count line as it reads after the last hexagon that added a value. It

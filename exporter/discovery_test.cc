@@ -51,7 +51,7 @@ std::vector<int> Codes(std::initializer_list<std::pair<int, int>> ranges) {
 
 class Discovery : public ::testing::Test {
  protected:
-  void SetUp() override { tables_ = FreshTables(); }
+  void SetUp() override { tables_ = SegmentTables(); }
 
   // Discovery reads the segments from the mission file.
   void Discover(const MissionMap& map) {
@@ -183,7 +183,7 @@ TEST_F(Discovery, FullTerrainTableStops) {
 
 TEST_F(Discovery, RefusesTheValuesThatMarkUnassignedAndReservedCodes) {
   for (const std::int16_t special : {kUnassignedCode, kReservedCode}) {
-    tables_ = FreshTables();
+    tables_ = SegmentTables();
     screen_.str("");
     EXPECT_EQ(Refusal(LineOfValues({1, 2}, {1, special}, {1, 1})),
               "The object value " + std::to_string(special) +

@@ -24,7 +24,7 @@ SegmentTables LoadTable(Console& console, const std::string& table_name) {
     console.WriteName(table_name);
     console.Write(" not found. Creating a new one.");
     console.LineEnd();
-    return FreshTables();
+    return SegmentTables();
   }
   SegmentTables tables = ReadTable(ReadFileContents(table_name), table_name);
   const PerSegment<int> counts = EntryCounts(tables);

@@ -19,7 +19,7 @@ const std::string kRulers =
 
 class MapWriter : public ::testing::Test {
  protected:
-  void SetUp() override { values_ = FreshTable().values; }
+  void SetUp() override { values_ = TranslationTable().values; }
 
   // Writes the map of the object segment, the one in the middle of the
   // block, and gives the file's bytes.

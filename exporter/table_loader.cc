@@ -4,20 +4,6 @@
 
 namespace mapper::exporter {
 
-TranslationTable FreshTable() {
-  TranslationTable table;
-  table.values.fill(kUnassignedCode);
-  table.comments.fill(EntryComment(std::string(kCommentLength, ' ')));
-  for (unsigned char code : kReservedCodes) table.values[code] = kReservedCode;
-  return table;
-}
-
-SegmentTables FreshTables() {
-  SegmentTables tables;
-  for (TranslationTable& table : tables) table = FreshTable();
-  return tables;
-}
-
 SegmentKind SectionOfLine(std::string_view line, SegmentKind current) {
   for (SegmentKind kind : kSegmentKinds) {
     if (line.find(Traits(kind).keyword) != std::string_view::npos) {
@@ -29,7 +15,7 @@ SegmentKind SectionOfLine(std::string_view line, SegmentKind current) {
 
 SegmentTables ReadTable(std::string_view contents,
                         std::string_view table_name) {
-  SegmentTables tables = FreshTables();
+  SegmentTables tables;
   const std::vector<std::string_view> lines = TableFileLines(contents);
   SegmentKind section = SegmentKind::kTerrain;
   for (std::size_t index = 0; index < lines.size(); ++index) {

@@ -7,12 +7,6 @@
 
 namespace mapper::exporter {
 
-// Every value unassigned, every comment 40 blanks, the reserved codes marked.
-TranslationTable FreshTable();
-// A fresh table for each segment: what a run without a table file starts
-// from.
-SegmentTables FreshTables();
-
 // The section a section line selects: the last of TERRAIN, OBJECT, VEHICLE
 // (in this order) that occurs anywhere in it, or the current one if none.
 SegmentKind SectionOfLine(std::string_view line, SegmentKind current);

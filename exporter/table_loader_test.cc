@@ -43,17 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SectionCase{"!", SegmentKind::kObject,
                                   SegmentKind::kObject}));
 
-TEST(FreshTable, HoldsOnlyTheReservedCodes) {
-  const TranslationTable table = FreshTable();
-  for (int code = 0; code < 256; ++code) {
-    const bool reserved = code == 0 || code == 7 || code == 8 || code == 9 ||
-                          code == 10 || code == 13 || code == 25;
-    EXPECT_EQ(table.values[code], reserved ? kReservedCode : kUnassignedCode)
-        << code;
-    EXPECT_EQ(table.comments[code], std::string(40, ' '));
-  }
-}
-
 // Counts as the run reports them: terrain, object, vehicle.
 std::vector<int> Counts(const SegmentTables& tables) {
   const PerSegment<int> counts = EntryCounts(tables);
@@ -114,7 +103,7 @@ TEST(ReadTable, SpecialValuesUnassignOrReserveAndAreNotCounted) {
   EXPECT_EQ(Counts(tables), (std::vector<int>{1, 0, 0}));
 }
 
-TEST(ReadTable, CommentsAndSectionLinesOnlyOrNoTextGiveFreshTables) {
+TEST(ReadTable, CommentsAndSectionLinesOnlyOrNoTextGiveNewTables) {
   for (const std::string_view contents :
        {std::string_view(
             "# CORVANTHULE 2 (tm) Mapper Version 1.0\r\n\r\n"
@@ -122,8 +111,8 @@ TEST(ReadTable, CommentsAndSectionLinesOnlyOrNoTextGiveFreshTables) {
         std::string_view()}) {
     const SegmentTables tables = ReadTable(contents, "T.TBL");
     for (const TranslationTable& table : tables) {
-      EXPECT_EQ(table.values, FreshTable().values);
-      EXPECT_EQ(table.comments, FreshTable().comments);
+      EXPECT_EQ(table.values, TranslationTable().values);
+      EXPECT_EQ(table.comments, TranslationTable().comments);
     }
   }
 }

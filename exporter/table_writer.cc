@@ -1,8 +1,5 @@
 #include "exporter/table_writer.h"
 
-#include <algorithm>
-#include <charconv>
-
 #include "common/text_lines.h"
 
 namespace mapper::exporter {
@@ -13,29 +10,28 @@ void WriteLine(StagedFile& file, std::string_view line) {
   file.Write(kLineEnd);
 }
 
-// Adds the entry line to out, so that one buffer serves every line.
-void AppendEntryLine(std::string& out, unsigned char code, std::int16_t value,
-                     std::string_view comment) {
-  // " ccc  vvvvvvv x ": code in three digits, value right-aligned in seven.
-  char line[] = " 000          ? ";
-  line[1] = static_cast<char>('0' + code / 100);
-  line[2] = static_cast<char>('0' + code / 10 % 10);
-  line[3] = static_cast<char>('0' + code % 10);
-  char digits[8];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  std::copy(digits, end, line + 13 - (end - digits));
-  line[14] = static_cast<char>(code);
-  out.append(line, sizeof line - 1);
-  out.append(comment);
-}
-
 }  // namespace
 
-std::string EntryLineText(unsigned char code, std::int16_t value,
-                          const std::string& comment) {
-  std::string line;
-  AppendEntryLine(line, code, value, comment);
-  return line;
+EntryLine::EntryLine(unsigned char code, std::int16_t value,
+                     std::string_view comment) {
+  // " ccc  vvvvvvv x ": code in three digits, value right-aligned in seven.
+  constexpr std::string_view kFields = " 000          ? ";
+  static_assert(kFields.size() == kFieldsLength);
+  kFields.copy(text_.data(), kFieldsLength);
+  text_[1] = static_cast<char>('0' + code / 100);
+  text_[2] = static_cast<char>('0' + code / 10 % 10);
+  text_[3] = static_cast<char>('0' + code % 10);
+  int magnitude = value < 0 ? -value : value;
+  std::size_t digit = 13;
+  do {
+    text_[--digit] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (value < 0) text_[--digit] = '-';
+  text_[14] = static_cast<char>(code);
+  size_ = kFieldsLength + comment.copy(text_.data() + kFieldsLength,
+                                       kCommentLength);
+  kLineEnd.copy(text_.data() + size_, kLineEnd.size());
 }
 
 void WriteTableSection(Console& console, SegmentKind kind,
@@ -69,15 +65,12 @@ void WriteTableSection(Console& console, SegmentKind kind,
   WriteLine(*file, "# \xB3       \xB3   \xB3  \xDA Comments (optional)");
   WriteLine(*file, "#\xC4\xC1\xC4   \xC4\xC4\xC4\xC1\xC4\xC4 \xC1 \xC4\xC1" +
                        std::string(62, '\xC4'));
-  std::string line;
   for (std::size_t code = 0; code < 256; ++code) {
     const std::int16_t value = table.values[code];
     if (value == kUnassignedCode || value == kReservedCode) continue;
-    line.clear();
-    AppendEntryLine(line, static_cast<unsigned char>(code), value,
-                    table.comments[code].Text());
-    line += kLineEnd;
-    file->Write(line);
+    file->Write(EntryLine(static_cast<unsigned char>(code), value,
+                          table.comments[code].Text())
+                    .TextWithLineEnd());
   }
   WriteLine(*file, "");
   console.Write("done.");

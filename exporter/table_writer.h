@@ -1,18 +1,34 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/console.h"
 #include "common/output_batch.h"
 #include "common/segment.h"
+#include "common/text_lines.h"
 #include "common/translation_table.h"
 
 namespace mapper::exporter {
 
 // One entry line: code, right-aligned value, the character itself and the
-// comment as stored.
-std::string EntryLineText(unsigned char code, std::int16_t value,
-                          const std::string& comment);
+// comment as stored (its first kCommentLength bytes). Spelt in place: a table
+// has up to 768 of them.
+class EntryLine {
+ public:
+  EntryLine(unsigned char code, std::int16_t value, std::string_view comment);
+  std::string_view Text() const { return {text_.data(), size_}; }
+  std::string_view TextWithLineEnd() const {
+    return {text_.data(), size_ + kLineEnd.size()};
+  }
+
+ private:
+  static constexpr std::size_t kFieldsLength = 16;  // up to the comment
+  std::array<char, kFieldsLength + kCommentLength + kLineEnd.size()> text_;
+  std::size_t size_;
+};
 
 // Writes one section of the table file. The terrain section comes first and
 // starts the file anew with its title; the others are added to its end.

@@ -23,7 +23,9 @@ class EntryLineTextTest : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(EntryLineTextTest, AlignsCodeValueCharacterAndComment) {
   const EntryCase& entry = GetParam();
-  EXPECT_EQ(EntryLineText(entry.code, entry.value, entry.comment), entry.line);
+  const EntryLine line(entry.code, entry.value, entry.comment);
+  EXPECT_EQ(line.Text(), entry.line);
+  EXPECT_EQ(line.TextWithLineEnd(), entry.line + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,11 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{200, -1, "", " 200       -1 \xC8 "},
                       EntryCase{32, 32767, "x", " 032    32767   x"},
                       EntryCase{65, -12345, std::string(40, ' '),
-                                " 065   -12345 A " + std::string(40, ' ')}));
+                                " 065   -12345 A " + std::string(40, ' ')},
+                      EntryCase{255, -32766, "", " 255   -32766 \xFF "},
+                      EntryCase{1, 7, std::string(41, 'c'),
+                                " 001        7 \x01 " + std::string(40, 'c')}));
 
 class TableWriter : public ::testing::Test {
  protected:
-  void SetUp() override { tables_ = FreshTables(); }
+  void SetUp() override { tables_ = SegmentTables(); }
 
   std::string TableName() const {
     return (directory_.path() / "T.TBL").string();

@@ -124,8 +124,8 @@ std::string TableFileText(const StartingTable& table) {
     text += kLineEnd;
     text += kLineEnd;
     for (const TableEntry& entry : table[kind]) {
-      text += exporter::EntryLineText(entry.code, entry.value, entry.comment);
-      text += kLineEnd;
+      text += exporter::EntryLine(entry.code, entry.value, entry.comment)
+                  .TextWithLineEnd();
     }
     text += kLineEnd;
   }
