@@ -1,7 +1,6 @@
 #include "exporter/discovery.h"
 
 #include <algorithm>
-#include <bitset>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -10,16 +9,12 @@
 #include <vector>
 
 #include "common/stop.h"
+#include "common/value_map.h"
 #include "exporter/table_loader.h"
 #include "exporter/unit_description.h"
 
 namespace mapper::exporter {
 namespace {
-
-// Where a value stands in a list of all 65536 values.
-std::size_t PlaceOf(std::int16_t value) {
-  return static_cast<std::uint16_t>(value);
-}
 
 // Which values a table holds and which code is free next, kept in step with
 // the table, so that a hexagon costs a lookup rather than a scan of 256 codes.
@@ -37,12 +32,12 @@ class TableIndex {
 
   // For a table that was replaced.
   void Rebuild() {
-    held_.reset();
+    held_.Clear();
     scanned_ = 0;
     HoldTableValues();
   }
 
-  bool Holds(std::int16_t value) const { return held_[PlaceOf(value)]; }
+  bool Holds(std::int16_t value) const { return held_[value]; }
   bool HoldsAll(std::span<const std::int16_t> values) const {
     // Every value is looked at: a loop without an exit runs faster.
     bool all = true;
@@ -62,7 +57,7 @@ class TableIndex {
 
   void Assign(unsigned char code, std::int16_t value,
               std::string_view comment) {
-    held_[PlaceOf(value)] = true;
+    held_.Slot(value) = true;
     table_.values[code] = value;
     table_.comments[code] = comment;
   }
@@ -71,7 +66,7 @@ class TableIndex {
   void HoldTableValues() {
     for (std::int16_t value : table_.values) {
       if (value != kUnassignedCode && value != kReservedCode) {
-        held_[PlaceOf(value)] = true;
+        held_.Slot(value) = true;
       }
     }
   }
@@ -82,7 +77,7 @@ class TableIndex {
 
   TranslationTable& table_;
   unsigned char start_code_;
-  std::bitset<65536> held_;  // none, as constructed
+  ValueMap<bool> held_;
   int scanned_ = 0;
 };
 
@@ -123,16 +118,16 @@ void ReplaceFullVehicleTable(Console& console, MissionReader& mission,
   }
   console.WaitForKey();
 
-  std::vector<bool> used(65536);
+  ValueMap<bool> used;
   SegmentCursor vehicles = mission.Segment(SegmentKind::kVehicle, size);
   for (std::size_t i = 0; i < size.Hexagons(); ++i) {
-    used[PlaceOf(vehicles.Next())] = true;
+    used.Slot(vehicles.Next()) = true;
   }
   TranslationTable replacement;
   for (std::size_t code = 0; code < 256; ++code) {
     const std::int16_t value = table.values[code];
     if (value != kUnassignedCode && value != kReservedCode &&
-        used[PlaceOf(value)]) {
+        used[value]) {
       replacement.values[code] = value;
       replacement.comments[code] = table.comments[code];
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/text_lines.h"
+#include "common/value_map.h"
 
 namespace mapper::exporter {
 namespace {
@@ -18,44 +19,27 @@ constexpr std::size_t kFirstMapColumn = 14;
 constexpr std::size_t kShownColumns = 67;
 
 // The codes from 1 to 255 that stand for each value, lowest first, so that a
-// hexagon costs a lookup rather than a scan of 255 codes. A value is looked
-// up by its high byte, then its low byte: only high bytes that some code's
-// value has get a page of codes, so that the index is quick to build.
+// hexagon costs a lookup rather than a scan of 255 codes.
 class CodesByValue {
  public:
   explicit CodesByValue(const TableValues& values) {
-    // Pages found through pointers: they must never move.
-    pages_.reserve(256);
-    Page* const no_codes = &pages_.emplace_back();
-    page_of_high_byte_.fill(no_codes);
     for (int code = 255; code >= 1; --code) {
-      const auto slot = static_cast<std::uint16_t>(values[code]);
-      Page*& page = page_of_high_byte_[slot >> 8];
-      if (page == no_codes) page = &pages_.emplace_back();
-      unsigned char& first = (*page)[slot & 0xFF];
+      unsigned char& first = first_.Slot(values[code]);
       next_[code] = first;
       first = static_cast<unsigned char>(code);
     }
     for (int code = 1; code <= 255; ++code) only_[code] = next_[code] == 0;
   }
-  CodesByValue(const CodesByValue&) = delete;
-  CodesByValue& operator=(const CodesByValue&) = delete;
 
   // 0 for a value without a code.
-  unsigned char First(std::int16_t value) const {
-    const auto slot = static_cast<std::uint16_t>(value);
-    return (*page_of_high_byte_[slot >> 8])[slot & 0xFF];
-  }
+  unsigned char First(std::int16_t value) const { return first_[value]; }
   // 0 after the last.
   unsigned char Next(unsigned char code) const { return next_[code]; }
   // Whether the first code of a value is its only one.
   bool IsOnly(unsigned char first) const { return only_[first]; }
 
  private:
-  using Page = std::array<unsigned char, 256>;
-
-  std::vector<Page> pages_;  // value-initialised: no codes yet
-  std::array<Page*, 256> page_of_high_byte_;
+  ValueMap<unsigned char> first_;
   std::array<unsigned char, 256> next_{};
   std::array<bool, 256> only_{};
 };
