@@ -110,10 +110,16 @@ void Console::PutNameGlyph(const Utf8Glyph& glyph) {
 
 void Console::Write(std::string_view cp437) {
   const std::size_t end = cursor_ + cp437.size();
-  ExtendRow(end);
-  codes_.replace(cursor_, cp437.size(), cp437);
-  std::fill(attributes_.begin() + cursor_, attributes_.begin() + end,
-            attribute_);
+  if (cursor_ == codes_.size()) {
+    // Most text goes to the row's end: no blanks to write over first.
+    codes_ += cp437;
+    attributes_.resize(end, attribute_);
+  } else {
+    ExtendRow(end);
+    codes_.replace(cursor_, cp437.size(), cp437);
+    std::fill(attributes_.begin() + cursor_, attributes_.begin() + end,
+              attribute_);
+  }
   // Text written over a name's glyphs takes their place.
   if (cursor_ < name_glyphs_.size()) {
     std::fill(name_glyphs_.begin() + cursor_,
