@@ -41,6 +41,11 @@ void StagedFile::Commit() {
   Replace();
 }
 
+void StagedFile::StartFlush() {
+  FlushBuffer();
+  file_.StartFlush();
+}
+
 void StagedFile::StartCompleting() {
   FlushBuffer();
   file_.PrepareReplacementOf(target_);

@@ -28,6 +28,9 @@ class StagedFile final : public ByteSink {
   StagedFile& operator=(const StagedFile&) = delete;
 
   void Write(std::string_view bytes);
+  // Sends what was written so far on its way to the disk, so that the
+  // flush when completing has less to wait for.
+  void StartFlush();
   // Completes the file, then Replace.
   void Commit();
   // Completing writes the file through to the disk. It is split from the

@@ -135,6 +135,8 @@ void WriteAsciiMap(Console& console, const TableValues& values,
     }
     file.Write(row.file);
   }
+  // Written out while the other files are made.
+  file.StartFlush();
   console.LineEnd();
   console.LineEnd();
 }
