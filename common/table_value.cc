@@ -24,6 +24,16 @@ constexpr std::array<std::uint8_t, 256> kDigitWorth = [] {
   return worth;
 }();
 
+// Out of line: TableValueOrRefusal then needs no frame for the message's
+// strings on the way of every good value.
+[[noreturn]] void RefuseValue(std::string_view value_text,
+                              const EntryPlace& place) {
+  throw Refusal(std::string(place.table_name) + " line " +
+                std::to_string(place.line_number) + " (" +
+                std::string(Traits(place.section).keyword) + " section): \"" +
+                Cp437ToUtf8(value_text) + "\" is not a value.");
+}
+
 }  // namespace
 
 std::optional<std::int16_t> ReadTableValue(std::string_view value_text) {
@@ -84,10 +94,7 @@ std::int16_t TableValueOrRefusal(std::string_view value_text,
   if (const std::optional<std::int16_t> value = ReadTableValue(value_text)) {
     return *value;
   }
-  throw Refusal(std::string(place.table_name) + " line " +
-                std::to_string(place.line_number) + " (" +
-                std::string(Traits(place.section).keyword) + " section): \"" +
-                Cp437ToUtf8(value_text) + "\" is not a value.");
+  RefuseValue(value_text, place);
 }
 
 }  // namespace mapper
