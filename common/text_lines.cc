@@ -2,37 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace mapper {
 namespace {
 
-// Fed the whole text at once, the splitter gives each line as one piece of
-// it.
-class LineCollector final : public LineReceiver {
- public:
-  void Characters(std::string_view piece) override { line_ = piece; }
-  void LineEnd() override {
-    lines.push_back(line_);
-    line_ = {};
-  }
-
-  std::vector<std::string_view> lines;
-
- private:
-  std::string_view line_;
-};
-
-// Finds the line ends of a block in one pass for each of CR and LF: each
+// Finds the line ends of a text in one pass for each of CR and LF: each
 // search starts where the last one of its kind stopped, so a byte is looked
 // at no more than twice however the lines end, and memchr looks at many at
 // once.
 class LineEndFinder {
  public:
-  explicit LineEndFinder(std::string_view block)
-      : block_(block), cr_(Find('\r', 0)), lf_(Find('\n', 0)) {}
+  explicit LineEndFinder(std::string_view text)
+      : text_(text), cr_(Find('\r', 0)), lf_(Find('\n', 0)) {}
 
-  // Where the first CR or LF from `from` on stands; the block's size where
+  // Where the first CR or LF from `from` on stands; the text's size where
   // there is none.
   std::size_t Next(std::size_t from) {
     if (cr_ < from) cr_ = Find('\r', from);
@@ -43,25 +26,38 @@ class LineEndFinder {
  private:
   std::size_t Find(char byte, std::size_t from) const {
     const void* found =
-        std::memchr(block_.data() + from, byte, block_.size() - from);
+        std::memchr(text_.data() + from, byte, text_.size() - from);
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) -
-                                            block_.data())
-                 : block_.size();
+                                            text_.data())
+                 : text_.size();
   }
 
-  std::string_view block_;
+  std::string_view text_;
   std::size_t cr_;
   std::size_t lf_;
 };
 
+// Where the line after the one that ends at `end` starts: a CR LF is one
+// line end.
+std::size_t NextLineStart(std::string_view text, std::size_t end) {
+  if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
+    return end + 2;
+  }
+  return end + 1;
+}
+
 }  // namespace
 
 std::vector<std::string_view> SplitTextLines(std::string_view text) {
-  LineCollector collector;
-  BlockLineSplitter splitter(collector);
-  splitter.Feed(text);
-  splitter.Finish();
-  return std::move(collector.lines);
+  std::vector<std::string_view> lines;
+  LineEndFinder line_ends(text);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = line_ends.Next(start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == text.size()) break;
+    start = NextLineStart(text, end);
+  }
+  return lines;
 }
 
 void BlockLineSplitter::Feed(std::string_view block) {
@@ -80,11 +76,9 @@ void BlockLineSplitter::Feed(std::string_view block) {
     if (end > start) receiver_.Characters(block.substr(start, end - start));
     receiver_.LineEnd();
     line_open_ = false;
-    start = end + 1;
-    if (block[end] == '\r') {
-      if (start == block.size()) after_cr_ = true;
-      if (start < block.size() && block[start] == '\n') ++start;
-    }
+    // A CR that ends the block may have its LF in the next one.
+    after_cr_ = block[end] == '\r' && end + 1 == block.size();
+    start = NextLineStart(block, end);
   }
 }
 

@@ -26,6 +26,7 @@ const std::vector<SplitCase> kTexts = {
     {"a\n\rb", {"a", "", "b"}},
     {"\r\n\r\n", {"", ""}},
     {"a\r\r\nb", {"a", "", "b"}},
+    {"a\r\n\nb", {"a", "", "b"}},
     {"ab\r\rcd\n\nef\r", {"ab", "", "cd", "", "ef"}},
     {std::string("a\x1A") + "b\r\nc",
      {"a\x1A"

@@ -72,7 +72,15 @@ enum class LineClass { kComment, kSection, kEntry };
 
 // Empty lines and lines of blanks count as comments, as do lines that begin
 // with "#"; "!" begins a section line; anything else is an entry line.
-LineClass ClassifyLine(std::string_view line);
+// Inline, as is SplitEntryLine: both read every line of every table.
+inline LineClass ClassifyLine(std::string_view line) {
+  if (line.find_first_not_of(' ') == std::string_view::npos) {
+    return LineClass::kComment;
+  }
+  if (line.front() == '#') return LineClass::kComment;
+  if (line.front() == '!') return LineClass::kSection;
+  return LineClass::kEntry;
+}
 
 // The columns of an entry line that carry meaning.
 struct EntryFields {
@@ -82,7 +90,12 @@ struct EntryFields {
 };
 
 // Nothing for a line without a character column (shorter than 15).
-std::optional<EntryFields> SplitEntryLine(std::string_view line);
+inline std::optional<EntryFields> SplitEntryLine(std::string_view line) {
+  if (line.size() < 15) return std::nullopt;
+  return EntryFields{
+      line.substr(7, 6), static_cast<unsigned char>(line[14]),
+      line.size() > 16 ? line.substr(16, kCommentLength) : std::string_view{}};
+}
 
 // The lines of a table file. Some editors put a byte-order mark at the start
 // of a file they save; it is no part of the first line.

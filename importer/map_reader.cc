@@ -1,27 +1,48 @@
 #include "importer/map_reader.h"
 
-#include <cstdint>
+#include <bit>
 
 namespace mapper::importer {
+namespace {
+
+// The 16-bit unit whose bytes in memory are the value's little-endian bytes,
+// so that a hexagon's value goes to the file in one store, on any machine.
+constexpr std::uint16_t FileWord(std::int16_t value) {
+  const auto bits = static_cast<std::uint16_t>(value);
+  return std::bit_cast<std::uint16_t>(
+      std::array{static_cast<unsigned char>(bits & 0xFF),
+                 static_cast<unsigned char>(bits >> 8)});
+}
+
+constexpr std::uint16_t kUnassignedWord = FileWord(kUnassignedCode);
+
+}  // namespace
 
 MapConversion::MapConversion(const TableValues& table, MapSize size,
                              ByteSink& values)
-    : table_(table),
-      values_(values),
+    : values_(values),
       lines_(*this),
       needed_(size.Hexagons()),
-      blanks_(static_cast<std::size_t>(size.width), ' ') {}
+      blanks_(static_cast<std::size_t>(size.width), ' ') {
+  for (std::size_t code = 0; code < table.size(); ++code) {
+    file_words_[code] = FileWord(table[code]);
+  }
+}
 
 void MapConversion::Feed(std::string_view block) {
-  words_.clear();
   lines_.Feed(block);
-  values_.Write(words_);
+  PassOnWords();
 }
 
 void MapConversion::Finish() {
-  words_.clear();
   lines_.Finish();
-  values_.Write(words_);
+  PassOnWords();
+}
+
+void MapConversion::PassOnWords() {
+  values_.Write({reinterpret_cast<const char*>(words_.data()),
+                 words_.size() * sizeof(std::uint16_t)});
+  words_.clear();
 }
 
 void MapConversion::Characters(std::string_view piece) {
@@ -39,25 +60,21 @@ void MapConversion::LineEnd() {
 void MapConversion::Give(std::string_view hexagons) {
   hexagons = hexagons.substr(0, needed_ - given_);
   if (!undefined_) {
-    // Into locals: a store through a char pointer could change anything else
-    // in memory as far as the compiler knows.
     const std::size_t start = words_.size();
-    words_.resize(start + 2 * hexagons.size());
-    char* const word = words_.data() + start;
-    const std::int16_t* const values = table_.data();
+    words_.resize(start + hexagons.size());
+    std::uint16_t* const words = words_.data() + start;
     std::size_t k = 0;
     for (; k < hexagons.size(); ++k) {
-      const auto code = static_cast<unsigned char>(hexagons[k]);
-      const std::int16_t value = values[code];
-      if (value == kUnassignedCode) {
-        undefined_ = UndefinedCharacter{code, given_ + k + 1};
-        break;
-      }
-      const auto bits = static_cast<std::uint16_t>(value);
-      word[2 * k] = static_cast<char>(bits & 0xFF);
-      word[2 * k + 1] = static_cast<char>(bits >> 8);
+      const std::uint16_t word =
+          file_words_[static_cast<unsigned char>(hexagons[k])];
+      if (word == kUnassignedWord) break;
+      words[k] = word;
     }
-    words_.resize(start + 2 * k);
+    words_.resize(start + k);
+    if (k < hexagons.size()) {
+      undefined_ = UndefinedCharacter{static_cast<unsigned char>(hexagons[k]),
+                                      given_ + k + 1};
+    }
   }
   // After the first character without a value the hexagons only count.
   given_ += hexagons.size();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/byte_sink.h"
 #include "common/map_block.h"
@@ -47,13 +50,15 @@ class MapConversion final : private LineReceiver {
   void Characters(std::string_view piece) override;
   void LineEnd() override;
   void Give(std::string_view hexagons);
+  void PassOnWords();
 
-  const TableValues& table_;
+  // Each code's value with the bytes in the order the file holds them.
+  std::array<std::uint16_t, 256> file_words_;
   ByteSink& values_;
   BlockLineSplitter lines_;
   std::size_t needed_;
-  std::string blanks_;  // a line's worth
-  std::string words_;   // of the block in hand
+  std::string blanks_;                // a line's worth
+  std::vector<std::uint16_t> words_;  // of the block in hand, as file words
   std::size_t line_length_ = 0;
   std::size_t given_ = 0;
   std::optional<UndefinedCharacter> undefined_;

@@ -1,20 +1,27 @@
 #include "importer/section_loader.h"
 
-#include <string>
-
 #include "common/table_value.h"
 
 namespace mapper::importer {
+namespace {
+
+// The fixed prefix first: its length is known when compiling, so most lines
+// are ruled out without a call to memcmp.
+bool StartsSection(std::string_view line, std::string_view tag) {
+  return line.starts_with(kSectionLinePrefix) &&
+         line.substr(kSectionLinePrefix.size()).starts_with(tag);
+}
+
+}  // namespace
 
 void FillTable(TableValues& table, std::int16_t value) { table.fill(value); }
 
 void ReadTableSection(std::span<const std::string_view> lines,
                       SegmentKind segment, std::string_view table_name,
                       TableValues& table) {
-  const std::string header =
-      std::string(kSectionLinePrefix) + std::string(Traits(segment).tag);
+  const std::string_view tag = Traits(segment).tag;
   auto line = lines.begin();
-  while (line != lines.end() && !line->starts_with(header)) ++line;
+  while (line != lines.end() && !StartsSection(*line, tag)) ++line;
   if (line == lines.end()) return;
   // Only the start of another section ends this one; other lines that begin
   // with "!" are skipped.
