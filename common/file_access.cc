@@ -39,18 +39,20 @@ std::string SiblingName(const std::string& target, std::string_view separators,
 }
 
 void CheckFilePresent(const std::string& name) {
+  OpenPresentFile(name).Close();
+}
+
+SystemFile OpenPresentFile(const std::string& name) {
   if (KindOf(name) == FileKind::kRegular) {
     try {
-      SystemFile(name, SystemFile::Access::kRead).Close();
-      return;
+      return SystemFile(name, SystemFile::Access::kRead);
     } catch (const Stop&) {
     }
   }
   throw Refusal("File " + name + " was not found in current directory.");
 }
 
-std::string ReadFileContents(const std::string& name) {
-  SystemFile file(name, SystemFile::Access::kRead);
+std::string ReadFileContents(SystemFile file) {
   std::string contents;
   char buffer[65536];
   for (;;) {

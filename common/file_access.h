@@ -77,6 +77,8 @@ class SystemFile {
   // Closes the file if it is open and removes it.
   void Discard() noexcept;
   const std::string& path() const { return path_; }
+  // The name its failures show.
+  const std::string& shown_name() const { return shown_name_; }
 
  private:
   SystemFile(NativeHandle native, std::string shown_name, std::string path);
@@ -116,8 +118,10 @@ std::string SiblingName(const std::string& target, std::string_view separators,
 // Refuses the name unless it is a regular file that can be opened for
 // reading: "File NAME was not found in current directory."
 void CheckFilePresent(const std::string& name);
+// The same, giving the file open for reading.
+SystemFile OpenPresentFile(const std::string& name);
 
 // The whole file; a failure is thrown as a FileFailure.
-std::string ReadFileContents(const std::string& name);
+std::string ReadFileContents(SystemFile file);
 
 }  // namespace mapper

@@ -26,7 +26,9 @@ SegmentTables LoadTable(Console& console, const std::string& table_name) {
     console.LineEnd();
     return SegmentTables();
   }
-  SegmentTables tables = ReadTable(ReadFileContents(table_name), table_name);
+  SegmentTables tables = ReadTable(
+      ReadFileContents(SystemFile(table_name, SystemFile::Access::kRead)),
+      table_name);
   const PerSegment<int> counts = EntryCounts(tables);
   console.Write("Translation table contains " +
                 std::to_string(counts[SegmentKind::kTerrain]) + " terrain, " +

@@ -38,7 +38,8 @@ std::string WriteScratchFile(std::string_view name, std::string_view bytes) {
 }
 
 std::string ReadScratchFile(std::string_view name) {
-  return ReadFileContents(ScratchFile(name));
+  return ReadFileContents(
+      SystemFile(ScratchFile(name), SystemFile::Access::kRead));
 }
 
 void Fail(std::string_view what) {

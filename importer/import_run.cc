@@ -19,8 +19,7 @@ namespace {
 // Each section of the table file, which is read once.
 void LoadTables(const std::string& table_name,
                 PerSegment<TableValues>& tables) {
-  CheckFilePresent(table_name);
-  const std::string contents = ReadFileContents(table_name);
+  const std::string contents = ReadFileContents(OpenPresentFile(table_name));
   const std::vector<std::string_view> lines = TableFileLines(contents);
   for (SegmentKind kind : kSegmentKinds) {
     FillTable(tables[kind], kUnassignedCode);
@@ -35,8 +34,7 @@ std::optional<UndefinedCharacter> ConvertMap(const std::string& map_name,
                                              const TableValues& table,
                                              MapSize size, ByteSink& copy) {
   constexpr std::size_t kBlockSize = 1 << 16;
-  CheckFilePresent(map_name);
-  SystemFile file(map_name, SystemFile::Access::kRead);
+  SystemFile file = OpenPresentFile(map_name);
   MapConversion conversion(table, size, copy);
   // Not cleared first: every byte used is read into it.
   const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
@@ -93,8 +91,11 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
   LoadTables(state.names.table, state.tables);
   // Every map is read before a character without a value is reported, and
   // converted straight into the copy of the mission file.
-  StagedFile copy(state.names.mission, MissionCopyPlace(state.names.mission));
-  StartMissionCopy(state.names.mission, state.size, copy);
+  // One open file gives the copy its place, its head and its tail.
+  SystemFile mission(state.names.mission, SystemFile::Access::kRead);
+  StagedFile copy(state.names.mission,
+                  MissionCopyPlace(state.names.mission, mission));
+  StartMissionCopy(mission, state.size, copy);
   PerSegment<std::optional<UndefinedCharacter>> undefined;
   for (SegmentKind kind : kSegmentKinds) {
     undefined[kind] = ConvertMap(state.names.maps[kind], state.tables[kind],
@@ -104,7 +105,7 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
     if (character)
       ShowUndefinedCharacter(console, *character, state.names.table);
   }
-  PatchMissionFile(console, state.names.mission, state.size, copy);
+  PatchMissionFile(console, mission, state.size, copy);
   console.LineEnd();
   console.Write("Translation succeeded.");
   console.LineEnd();

@@ -37,48 +37,45 @@ MapSize ReadMapSize(const std::string& mission_name) {
   return size;
 }
 
-StagedFile::Place MissionCopyPlace(const std::string& mission_name) {
-  const std::string target = ReplacementTarget(mission_name);
+StagedFile::Place MissionCopyPlace(const std::string& mission_name,
+                                   const SystemFile& mission) {
   const bool keeps_identity =
-      SystemFile(target, SystemFile::Access::kRead).LinkCount() == 1 &&
-      DirectoryTakesNewFiles(target);
+      mission.LinkCount() == 1 &&
+      DirectoryTakesNewFiles(ReplacementTarget(mission_name));
   return keeps_identity ? StagedFile::Place::kBeside
                         : StagedFile::Place::kElsewhere;
 }
 
-void StartMissionCopy(const std::string& mission_name, MapSize size,
-                      StagedFile& copy) {
-  SystemFile original(mission_name, SystemFile::Access::kRead);
+void StartMissionCopy(SystemFile& mission, MapSize size, StagedFile& copy) {
   char head[kMapBlockOffset];
-  if (original.ReadAt(0, head, kMapBlockOffset) < kMapBlockOffset) {
-    throw FileFailure("read", mission_name, 0);
+  if (mission.ReadAt(0, head, kMapBlockOffset) < kMapBlockOffset) {
+    throw FileFailure("read", mission.shown_name(), 0);
   }
-  original.Close();
   copy.Write(std::string_view(head, kMapBlockOffset));
   WriteWord(copy, size.width);
   WriteWord(copy, size.height);
 }
 
-void PatchMissionFile(Console& console, const std::string& mission_name,
-                      MapSize size, StagedFile& copy) {
+void PatchMissionFile(Console& console, SystemFile& mission, MapSize size,
+                      StagedFile& copy) {
   for (SegmentKind kind : kSegmentKinds) {
     ShowSegmentDone(console, Traits(kind).writing_label, size.Hexagons());
   }
   if (copy.place() == StagedFile::Place::kElsewhere) {
+    mission.Close();
     copy.WriteInto(kMapBlockOffset,
                    kSegmentsOffset - kMapBlockOffset + 6 * size.Hexagons());
     return;
   }
-  SystemFile original(mission_name, SystemFile::Access::kRead);
   char buffer[kCopyChunk];
   std::size_t offset = kSegmentsOffset + 6 * size.Hexagons();
   for (;;) {
-    const std::size_t got = original.ReadAt(offset, buffer, kCopyChunk);
+    const std::size_t got = mission.ReadAt(offset, buffer, kCopyChunk);
     copy.Write(std::string_view(buffer, got));
     if (got < kCopyChunk) break;
     offset += got;
   }
-  original.Close();
+  mission.Close();
   copy.Commit();
 }
 

@@ -19,17 +19,19 @@ MapSize ReadMapSize(const std::string& mission_name);
 // Where the copy is made: elsewhere where replacing the mission file would
 // change its identity, as it has other names or its directory takes no new
 // file; then the new block is written into the file itself, once complete.
-StagedFile::Place MissionCopyPlace(const std::string& mission_name);
+// The mission file is given open for reading.
+StagedFile::Place MissionCopyPlace(const std::string& mission_name,
+                                   const SystemFile& mission);
 
 // Starts the copy with every byte before the segments, and the size words;
 // the three segments' values go into it next, in their order.
-void StartMissionCopy(const std::string& mission_name, MapSize size,
-                      StagedFile& copy);
+void StartMissionCopy(SystemFile& mission, MapSize size, StagedFile& copy);
 
 // Completes the copy once it holds the segments, with one progress row per
 // segment, and replaces the mission file by it or writes its block into it.
-// A file that ended inside the block ends right after it.
-void PatchMissionFile(Console& console, const std::string& mission_name,
-                      MapSize size, StagedFile& copy);
+// A file that ended inside the block ends right after it. The mission file
+// is read to its end and closed before it is written.
+void PatchMissionFile(Console& console, SystemFile& mission, MapSize size,
+                      StagedFile& copy);
 
 }  // namespace mapper::importer

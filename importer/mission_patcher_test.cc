@@ -21,12 +21,13 @@ class PatchMissionFileTest : public ::testing::Test {
   // The segments go into the copy as the conversion writes them.
   void Patch(const MissionMap& map) {
     const MapSize size{map.width, map.height};
+    SystemFile mission(Name(), SystemFile::Access::kRead);
     StagedFile copy(Name());
-    StartMissionCopy(Name(), size, copy);
+    StartMissionCopy(mission, size, copy);
     const std::string block = MissionFile(map, 0).substr(kSegmentsOffset);
     copy.Write(block);
     Console console(screen_, -1, Rendering::kPlain);
-    PatchMissionFile(console, Name(), size, copy);
+    PatchMissionFile(console, mission, size, copy);
   }
   std::string Name() const { return (directory_.path() / "M.DAT").string(); }
 
