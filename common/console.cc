@@ -232,11 +232,14 @@ void Console::LineEnd() {
     out_ << text_;
     out_.flush();
   } else {
-    // The row and its line end in one piece.
+    // The row and its line end in one piece, straight to the stream's
+    // buffer: no formatting to pass through, and the report's buffer keeps
+    // any failure itself.
     text_.clear();
     AppendCells(text_);
     text_ += '\n';
-    out_ << text_;
+    out_.rdbuf()->sputn(text_.data(),
+                        static_cast<std::streamsize>(text_.size()));
   }
   ClearRow();
   row_shown_ = false;

@@ -126,8 +126,7 @@ void ReplaceFullVehicleTable(Console& console, MissionReader& mission,
   TranslationTable replacement;
   for (std::size_t code = 0; code < 256; ++code) {
     const std::int16_t value = table.values[code];
-    if (value != kUnassignedCode && value != kReservedCode &&
-        used[value]) {
+    if (value != kUnassignedCode && value != kReservedCode && used[value]) {
       replacement.values[code] = value;
       replacement.comments[code] = table.comments[code];
     }

@@ -54,8 +54,8 @@ EntryLine::EntryLine(unsigned char code, std::int16_t value,
       WriteDigitsBefore(&text_[13], static_cast<unsigned>(magnitude));
   if (value < 0) digits[-1] = '-';
   text_[14] = static_cast<char>(code);
-  size_ = kFieldsLength + comment.copy(text_.data() + kFieldsLength,
-                                       kCommentLength);
+  size_ = kFieldsLength +
+          comment.copy(text_.data() + kFieldsLength, kCommentLength);
   kLineEnd.copy(text_.data() + size_, kLineEnd.size());
 }
 
