@@ -25,6 +25,8 @@ class LineEndFinder {
 
  private:
   std::size_t Find(char byte, std::size_t from) const {
+    // An empty text may have no bytes at all to point to.
+    if (from == text_.size()) return from;
     const void* found =
         std::memchr(text_.data() + from, byte, text_.size() - from);
     return found ? static_cast<std::size_t>(static_cast<const char*>(found) -
