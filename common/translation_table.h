@@ -31,7 +31,7 @@ class EntryComment {
   // A new entry's: kCommentLength blanks.
   EntryComment() { bytes_.fill(' '); }
   // The first kCommentLength bytes of text.
-  EntryComment(std::string_view text) { *this = text; }
+  EntryComment(std::string_view text) : bytes_{} { *this = text; }
   EntryComment& operator=(std::string_view text) {
     size_ = static_cast<std::uint8_t>(std::min(text.size(), kCommentLength));
     text.copy(bytes_.data(), size_);
@@ -46,7 +46,8 @@ class EntryComment {
   }
 
  private:
-  std::array<char, kCommentLength> bytes_;  // only the first size_ count
+  // Set whole by each constructor; only the first size_ count.
+  std::array<char, kCommentLength> bytes_;
   std::uint8_t size_ = kCommentLength;
 };
 
