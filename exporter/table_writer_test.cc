@@ -19,9 +19,9 @@ struct EntryCase {
 
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.line; }
 
-class EntryLineTextTest : public ::testing::TestWithParam<EntryCase> {};
+class EntryLineTest : public ::testing::TestWithParam<EntryCase> {};
 
-TEST_P(EntryLineTextTest, AlignsCodeValueCharacterAndComment) {
+TEST_P(EntryLineTest, AlignsCodeValueCharacterAndComment) {
   const EntryCase& entry = GetParam();
   const EntryLine line(entry.code, entry.value, entry.comment);
   EXPECT_EQ(line.Text(), entry.line);
@@ -29,7 +29,7 @@ TEST_P(EntryLineTextTest, AlignsCodeValueCharacterAndComment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entries, EntryLineTextTest,
+    Entries, EntryLineTest,
     ::testing::Values(EntryCase{5, 0, "", std::string(" 005        0 \x05 ")},
                       EntryCase{64, 1234, "a comment",
                                 " 064     1234 @ a comment"},
