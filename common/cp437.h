@@ -8,8 +8,9 @@
 namespace mapper {
 
 // A glyph as the UTF-8 bytes a terminal takes: the first `size` of the four,
-// which are copied all at once wherever that is cheaper.
-struct Utf8Glyph {
+// which are copied all at once wherever that is cheaper. Eight bytes in all,
+// so that finding one in a table is a shift.
+struct alignas(8) Utf8Glyph {
   char bytes[4];
   std::uint8_t size;
 };
