@@ -1,6 +1,6 @@
 #include "common/stop.h"
 
-#include <iostream>
+#include <cstdio>
 #include <new>
 
 #include "common/file_access.h"
@@ -63,8 +63,13 @@ int RunProgram(std::string_view program, Console& console,
   }
   console.Finish();
   if (const int error = ReportOutputError()) {
-    std::cerr << program << ": the report could not be written to standard "
-              << "output: " << Reason(error) << "." << std::endl;
+    // Through C's stream: the programs have no use for the C++ ones, whose
+    // start-up would cost every run.
+    const std::string line = std::string(program) +
+                             ": the report could not be written to standard "
+                             "output: " +
+                             Reason(error) + ".\n";
+    std::fputs(line.c_str(), stderr);
     if (status == 0) status = error;
   }
   return status;
