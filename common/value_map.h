@@ -15,7 +15,8 @@ template <typename T>
 class ValueMap {
  public:
   ValueMap() { Clear(); }
-  // A copy would share the pages; a moved map keeps them where they are.
+  // A copy would share the pages. A move keeps them where they are; the map
+  // moved from is to be cleared before it is used again.
   ValueMap(const ValueMap&) = delete;
   ValueMap& operator=(const ValueMap&) = delete;
   ValueMap(ValueMap&&) = default;
