@@ -6,8 +6,8 @@
 #include <exception>
 #include <string>
 
-#include "common/file_access.h"
-#include "common/output_batch.h"
+#include "files/file_access.h"
+#include "files/output_batch.h"
 
 int main(int argc, char** argv) {
   using mapper::SystemFile;

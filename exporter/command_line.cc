@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/banner.h"
-#include "common/file_access.h"
+#include "screen/banner.h"
+#include "files/file_access.h"
 
 namespace mapper::exporter {
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/stop.h"
-#include "common/value_map.h"
-#include "exporter/table_loader.h"
+#include "base/stop.h"
+#include "format/value_map.h"
+#include "format/table_loader.h"
 #include "exporter/unit_description.h"
 
 namespace mapper::exporter {

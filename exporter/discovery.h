@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "common/console.h"
-#include "common/mission_file.h"
-#include "common/translation_table.h"
+#include "screen/console.h"
+#include "files/mission_file.h"
+#include "format/translation_table.h"
 #include "exporter/date_stamp.h"
 
 namespace mapper::exporter {

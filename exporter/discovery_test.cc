@@ -5,9 +5,9 @@
 #include <sstream>
 #include <vector>
 
-#include "common/mission_file.h"
-#include "common/stop.h"
-#include "exporter/table_loader.h"
+#include "files/mission_file.h"
+#include "base/stop.h"
+#include "format/table_loader.h"
 #include "testing/fixtures.h"
 #include "testing/scratch_directory.h"
 

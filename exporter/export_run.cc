@@ -1,17 +1,24 @@
 #include "exporter/export_run.h"
 
-#include "common/file_access.h"
-#include "common/output_batch.h"
-#include "common/run_lock.h"
+#include <array>
+#include <string_view>
+
+#include "files/file_access.h"
+#include "files/output_batch.h"
+#include "files/run_lock.h"
 #include "exporter/command_line.h"
 #include "exporter/discovery.h"
 #include "exporter/load_map.h"
 #include "exporter/map_writer.h"
-#include "exporter/table_loader.h"
+#include "format/table_loader.h"
 #include "exporter/table_writer.h"
 
 namespace mapper::exporter {
 namespace {
+
+// Above the view of each map; the blank lines up the rulers.
+constexpr std::array<std::string_view, 3> kMapTitles = {"TERRAIN", "OBJECT ",
+                                                        "VEHICLE"};
 
 // The table file's entries, or fresh tables where there is no table file;
 // either is reported on the open row, which it ends.
@@ -41,8 +48,9 @@ SegmentTables LoadTable(Console& console, const std::string& table_name) {
 
 }  // namespace
 
-void RunExport(Console& console, std::span<const std::string_view> arguments,
-               ExportState& state) {
+ExportState RunExport(Console& console,
+                      std::span<const std::string_view> arguments) {
+  ExportState state;
   state.names = ProcessCommandLine(console, arguments);
   const RunLock lock({state.names.mission, state.names.table});
   // Open for the whole run: discovery and each map read the segments again.
@@ -55,7 +63,7 @@ void RunExport(Console& console, std::span<const std::string_view> arguments,
   for (SegmentKind kind : kSegmentKinds) {
     WriteAsciiMap(console, state.tables[kind].values,
                   mission.Segment(kind, state.size), state.size,
-                  state.names.maps[kind], Traits(kind).preview_title, outputs);
+                  state.names.maps[kind], kMapTitles[Index(kind)], outputs);
   }
   mission.Close();
   for (SegmentKind kind : kSegmentKinds) {
@@ -63,6 +71,7 @@ void RunExport(Console& console, std::span<const std::string_view> arguments,
                       state.names.mission, state.names.maps[kind], outputs);
   }
   outputs.CommitAll();
+  return state;
 }
 
 }  // namespace mapper::exporter

@@ -3,10 +3,10 @@
 #include <span>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/file_names.h"
-#include "common/map_block.h"
-#include "common/translation_table.h"
+#include "screen/console.h"
+#include "run/file_names.h"
+#include "format/map_block.h"
+#include "format/translation_table.h"
 
 namespace mapper::exporter {
 
@@ -17,8 +17,9 @@ struct ExportState {
   SegmentTables tables;
 };
 
-// The exporter's steps, in their fixed order.
-void RunExport(Console& console, std::span<const std::string_view> arguments,
-               ExportState& state);
+// The exporter's steps, in their fixed order; gives what the run knew at
+// its end.
+ExportState RunExport(Console& console,
+                      std::span<const std::string_view> arguments);
 
 }  // namespace mapper::exporter

@@ -1,8 +1,17 @@
 #include "exporter/load_map.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace mapper::exporter {
+namespace {
+
+// The progress while each segment is checked, on one row.
+constexpr std::array<std::string_view, 3> kReadingNotes = {
+    "Reading Terrain data, ", "Object data, ", "Vehicle data OK. "};
+
+}  // namespace
 
 MapSize LoadMap(Console& console, MissionReader& mission) {
   const MapSize size = mission.ReadSize();
@@ -11,7 +20,7 @@ MapSize LoadMap(Console& console, MissionReader& mission) {
   console.LineEnd();
   CheckMapSize(size, mission.Name());
   for (SegmentKind kind : kSegmentKinds) {
-    console.Write(Traits(kind).reading_note);
+    console.Write(kReadingNotes[Index(kind)]);
     mission.RequireSegment(kind, size);
   }
   return size;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/console.h"
-#include "common/mission_file.h"
+#include "screen/console.h"
+#include "files/mission_file.h"
 
 namespace mapper::exporter {
 

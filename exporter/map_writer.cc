@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "common/text_lines.h"
-#include "common/value_map.h"
+#include "format/text_lines.h"
+#include "format/value_map.h"
 
 namespace mapper::exporter {
 namespace {

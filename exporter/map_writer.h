@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/mission_file.h"
-#include "common/output_batch.h"
-#include "common/translation_table.h"
+#include "screen/console.h"
+#include "files/mission_file.h"
+#include "files/output_batch.h"
+#include "format/translation_table.h"
 
 namespace mapper::exporter {
 

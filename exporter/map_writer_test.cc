@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "exporter/table_loader.h"
+#include "format/table_loader.h"
 #include "testing/fixtures.h"
 #include "testing/scratch_directory.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "common/text_lines.h"
+#include "format/text_lines.h"
 
 namespace mapper::exporter {
 namespace {
@@ -75,7 +75,7 @@ void WriteTableSection(Console& console, SegmentKind kind,
   }
   console.Write("Updating " + keyword + " translation table ");
 
-  WriteLine(*file, "! START OF " + keyword + " TRANSLATION TABLE");
+  WriteLine(*file, std::string(kSectionLinePrefix) + keyword + " TRANSLATION TABLE");
   WriteLine(*file, "");
   // Box drawing in code page 437: \xDA corner, \xC4 line, \xB3 bar, \xC1 tee.
   WriteLine(*file,

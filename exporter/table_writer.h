@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/output_batch.h"
-#include "common/segment.h"
-#include "common/text_lines.h"
-#include "common/translation_table.h"
+#include "screen/console.h"
+#include "files/output_batch.h"
+#include "format/segment.h"
+#include "format/text_lines.h"
+#include "format/translation_table.h"
 
 namespace mapper::exporter {
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "exporter/table_loader.h"
+#include "format/table_loader.h"
 #include "testing/scratch_directory.h"
 
 namespace mapper::exporter {

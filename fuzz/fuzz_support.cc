@@ -6,7 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "common/file_access.h"
+#include "files/file_access.h"
 #include "testing/scratch_directory.h"
 
 namespace mapper::fuzz {

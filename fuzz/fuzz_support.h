@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.h"
+#include "screen/console.h"
 
 namespace mapper::fuzz {
 

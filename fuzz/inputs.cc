@@ -4,8 +4,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "common/text_lines.h"
-#include "common/translation_table.h"
+#include "format/text_lines.h"
+#include "format/translation_table.h"
 #include "exporter/table_writer.h"
 #include "testing/fixtures.h"
 #include "testing/program_texts.h"

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/map_block.h"
+#include "format/map_block.h"
 
 namespace mapper::fuzz {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/stop.h"
+#include "run/run_program.h"
 #include "exporter/export_run.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/inputs.h"
@@ -136,7 +136,7 @@ int MakeSeeds(const SeedWriter& seeds) {
     exporter::ExportState state;
     const std::string_view arguments[] = {mission_name, table_name, map_base};
     if (RunProgram("mapexport", quiet.console, [&] {
-          exporter::RunExport(quiet.console, arguments, state);
+          state = exporter::RunExport(quiet.console, arguments);
         }) != 0) {
       std::cerr << quiet.screen.str();
       return 1;

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/text_lines.h"
+#include "format/text_lines.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/inputs.h"
-#include "importer/map_reader.h"
+#include "format/map_conversion.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   // Small blocks, so that lines and CR LF pairs fall across them.
   constexpr std::size_t kBlock = 7;
   StringSink sink;
-  importer::MapConversion conversion(table, input.size, sink);
+  MapConversion conversion(table, input.size, sink);
   const std::string_view file = input.map_file;
   for (std::size_t start = 0; start < file.size(); start += kBlock) {
     conversion.Feed(file.substr(start, kBlock));

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/mission_file.h"
-#include "common/stop.h"
+#include "files/mission_file.h"
+#include "base/stop.h"
 #include "exporter/load_map.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/inputs.h"

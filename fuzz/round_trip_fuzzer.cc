@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/stop.h"
 #include "exporter/export_run.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/inputs.h"
 #include "importer/import_run.h"
+#include "run/run_program.h"
 
 // Durability is not what the round trip checks, and five waits for the disk
 // per run would slow it several times over.
@@ -22,12 +22,11 @@ using namespace mapper;
 
 // Runs a program's steps as its main function does: a stop or a failed file
 // operation is explained on the screen and gives false.
-template <typename State, typename Steps>
+template <typename Steps>
 bool Completes(std::string_view program, fuzz::QuietConsole& quiet, Steps steps,
                std::span<const std::string_view> arguments) {
-  State state;
   return RunProgram(program, quiet.console,
-                    [&] { steps(quiet.console, arguments, state); }) == 0;
+                    [&] { steps(quiet.console, arguments); }) == 0;
 }
 
 }  // namespace
@@ -48,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz::QuietConsole exporting;
   const std::string_view export_arguments[] = {mission_name, table_name,
                                                map_base};
-  if (!Completes<exporter::ExportState>(
+  if (!Completes(
           "mapexport", exporting, exporter::RunExport, export_arguments)) {
     // Only a starting table can leave too few characters for the map.
     if (input.table && exporting.screen.str().find(
@@ -61,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz::QuietConsole importing;
   const std::string_view import_arguments[] = {map_base, table_name,
                                                mission_name};
-  if (!Completes<importer::ImportState>(
+  if (!Completes(
           "mapimport", importing, importer::RunImport, import_arguments)) {
     fuzz::Fail("the import stopped", importing);
   }

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/stop.h"
-#include "importer/section_loader.h"
+#include "base/stop.h"
+#include "format/section_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::vector<std::string_view> lines = TableFileLines(contents);
   for (SegmentKind kind : kSegmentKinds) {
     TableValues table;
-    importer::FillTable(table, kUnassignedCode);
+    FillTable(table, kUnassignedCode);
     try {
-      importer::ReadTableSection(lines, kind, "TRANSLAT.TBL", table);
+      ReadTableSection(lines, kind, "TRANSLAT.TBL", table);
     } catch (const Refusal&) {
       // An entry whose value columns hold no value.
     }

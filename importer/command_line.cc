@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/banner.h"
+#include "screen/banner.h"
 
 namespace mapper::importer {
 namespace {

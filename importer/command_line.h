@@ -3,8 +3,8 @@
 #include <span>
 #include <string_view>
 
-#include "common/console.h"
-#include "common/file_names.h"
+#include "screen/console.h"
+#include "run/file_names.h"
 
 namespace mapper::importer {
 

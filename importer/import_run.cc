@@ -4,27 +4,29 @@
 #include <optional>
 #include <vector>
 
-#include "common/file_access.h"
-#include "common/run_lock.h"
-#include "common/staged_file.h"
-#include "common/stop.h"
+#include "files/file_access.h"
+#include "files/mission_file.h"
+#include "files/run_lock.h"
+#include "files/staged_file.h"
+#include "base/stop.h"
 #include "importer/command_line.h"
-#include "importer/map_reader.h"
+#include "format/map_conversion.h"
 #include "importer/mission_patcher.h"
-#include "importer/section_loader.h"
+#include "format/section_loader.h"
 
 namespace mapper::importer {
 namespace {
 
 // Each section of the table file, which is read once.
-void LoadTables(const std::string& table_name,
-                PerSegment<TableValues>& tables) {
+PerSegment<TableValues> LoadTables(const std::string& table_name) {
+  PerSegment<TableValues> tables;
   const std::string contents = ReadFileContents(OpenPresentFile(table_name));
   const std::vector<std::string_view> lines = TableFileLines(contents);
   for (SegmentKind kind : kSegmentKinds) {
     FillTable(tables[kind], kUnassignedCode);
     ReadTableSection(lines, kind, table_name, tables[kind]);
   }
+  return tables;
 }
 
 // Reads the map file once, a block at a time, and converts it into the copy
@@ -78,34 +80,32 @@ std::optional<UndefinedCharacter> ConvertMap(const std::string& map_name,
   console.LineEnd();
   console.LineEnd();
   console.WaitForKey();
-  throw Stop("", 1);
+  throw ExplainedStop();
 }
 
 }  // namespace
 
-void RunImport(Console& console, std::span<const std::string_view> arguments,
-               ImportState& state) {
-  state.names = ProcessCommandLine(console, arguments);
-  const RunLock lock({state.names.mission, state.names.table});
-  state.size = ReadMapSize(state.names.mission);
-  LoadTables(state.names.table, state.tables);
+void RunImport(Console& console, std::span<const std::string_view> arguments) {
+  const FileNames names = ProcessCommandLine(console, arguments);
+  const RunLock lock({names.mission, names.table});
+  const MapSize size = ReadMapSize(names.mission, MissionReader::Access::kReadWrite);
+  const PerSegment<TableValues> tables = LoadTables(names.table);
   // Every map is read before a character without a value is reported, and
   // converted straight into the copy of the mission file.
   // One open file gives the copy its place, its head and its tail.
-  SystemFile mission(state.names.mission, SystemFile::Access::kRead);
-  StagedFile copy(state.names.mission,
-                  MissionCopyPlace(state.names.mission, mission));
-  StartMissionCopy(mission, state.size, copy);
+  SystemFile mission(names.mission, SystemFile::Access::kRead);
+  StagedFile copy(names.mission, MissionCopyPlace(names.mission, mission));
+  StartMissionCopy(mission, size, copy);
   PerSegment<std::optional<UndefinedCharacter>> undefined;
   for (SegmentKind kind : kSegmentKinds) {
-    undefined[kind] = ConvertMap(state.names.maps[kind], state.tables[kind],
-                                 state.size, copy);
+    undefined[kind] = ConvertMap(names.maps[kind], tables[kind], size, copy);
   }
   for (const auto& character : undefined) {
-    if (character)
-      ShowUndefinedCharacter(console, *character, state.names.table);
+    if (character) {
+      ShowUndefinedCharacter(console, *character, names.table);
+    }
   }
-  PatchMissionFile(console, mission, state.size, copy);
+  PatchMissionFile(console, mission, size, copy);
   console.LineEnd();
   console.Write("Translation succeeded.");
   console.LineEnd();

@@ -1,20 +1,22 @@
 #include "importer/mission_patcher.h"
 
-#include "common/file_access.h"
-#include "common/mission_file.h"
-#include "common/stop.h"
+#include <array>
+#include <string_view>
+
+#include "files/file_access.h"
+#include "base/stop.h"
 
 namespace mapper::importer {
 namespace {
 
 constexpr std::size_t kCopyChunk = 1 << 16;
 constexpr std::size_t kHexagonsPerDot = 512;
+constexpr std::array<std::string_view, 3> kProgressLabels = {
+    "Terrain segment", "Object segment", "Vehicle segment"};
 
 void WriteWord(StagedFile& copy, std::int16_t value) {
-  const auto word = static_cast<std::uint16_t>(value);
-  const char bytes[2] = {static_cast<char>(word & 0xFF),
-                         static_cast<char>(word >> 8)};
-  copy.Write(std::string_view(bytes, sizeof bytes));
+  const std::uint16_t word = EncodeValue(value);
+  copy.Write(std::string_view(reinterpret_cast<const char*>(&word), 2));
 }
 
 // The copy already holds the segments; the dots count their hexagons.
@@ -27,15 +29,6 @@ void ShowSegmentDone(Console& console, std::string_view label,
 }
 
 }  // namespace
-
-MapSize ReadMapSize(const std::string& mission_name) {
-  CheckFilePresent(mission_name);
-  MissionReader reader(mission_name, MissionReader::Access::kReadWrite);
-  const MapSize size = reader.ReadSize();
-  reader.Close();
-  CheckMapSize(size, mission_name);
-  return size;
-}
 
 StagedFile::Place MissionCopyPlace(const std::string& mission_name,
                                    const SystemFile& mission) {
@@ -59,7 +52,7 @@ void StartMissionCopy(SystemFile& mission, MapSize size, StagedFile& copy) {
 void PatchMissionFile(Console& console, SystemFile& mission, MapSize size,
                       StagedFile& copy) {
   for (SegmentKind kind : kSegmentKinds) {
-    ShowSegmentDone(console, Traits(kind).writing_label, size.Hexagons());
+    ShowSegmentDone(console, kProgressLabels[Index(kind)], size.Hexagons());
   }
   if (copy.place() == StagedFile::Place::kElsewhere) {
     mission.Close();

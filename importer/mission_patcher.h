@@ -2,16 +2,11 @@
 
 #include <string>
 
-#include "common/console.h"
-#include "common/map_block.h"
-#include "common/staged_file.h"
+#include "screen/console.h"
+#include "format/map_block.h"
+#include "files/staged_file.h"
 
 namespace mapper::importer {
-
-// The map size of the mission file. The file is opened for reading and
-// writing, so that one the run could not write is refused before anything
-// else is read; a negative size is refused too.
-MapSize ReadMapSize(const std::string& mission_name);
 
 // The mission file is replaced by a copy that differs only in the map
 // block. Until the copy is complete the original stays as it was.

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "common/stop.h"
+#include "base/stop.h"
 #include "testing/caught.h"
 #include "testing/fixtures.h"
 #include "testing/scratch_directory.h"

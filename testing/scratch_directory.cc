@@ -35,10 +35,6 @@ std::string ScratchDirectory::Read(const std::string& name) const {
   return bytes.str();
 }
 
-bool ScratchDirectory::Exists(const std::string& name) const {
-  return std::filesystem::exists(path_ / name);
-}
-
 std::vector<std::pair<std::string, std::string>> ScratchDirectory::Snapshot()
     const {
   std::vector<std::pair<std::string, std::string>> files;

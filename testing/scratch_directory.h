@@ -18,7 +18,6 @@ class ScratchDirectory {
   const std::filesystem::path& path() const { return path_; }
   void Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
   // Every file in the directory and its bytes, to show that nothing changed.
   std::vector<std::pair<std::string, std::string>> Snapshot() const;
 

@@ -6,7 +6,7 @@
 
 #include "testing/fixtures.h"
 #include "testing/program_texts.h"
-#include "tests/program_runner.h"
+#include "testing/program_runner.h"
 
 namespace mapper::testing {
 namespace {
@@ -15,7 +15,7 @@ class ExporterRun : public ::testing::Test {
  protected:
   ProgramRun Export(const std::vector<std::string>& arguments = {},
                     const std::string& input = "") {
-    return RunIn(directory_, MAPEXPORT_PATH, arguments, input);
+    return RunIn(directory_, MAPEXPORT_PATH, arguments, {.input = input});
   }
 
   ScratchDirectory directory_;

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "common/map_block.h"
+#include "format/map_block.h"
 #include "testing/fixtures.h"
 #include "testing/program_texts.h"
-#include "tests/program_runner.h"
-#include "tests/screen_heads.h"
+#include "testing/program_runner.h"
+#include "testing/screen_heads.h"
 
 namespace mapper::testing {
 namespace {
@@ -196,20 +196,12 @@ std::string CaseName(const ::testing::TestParamInfo<StopCase>& info) {
   return name;
 }
 
-std::vector<std::string> ErrorRows(const std::string& screen) {
-  std::vector<std::string> rows = Rows(screen);
-  std::erase_if(rows, [](const std::string& row) {
-    return !row.starts_with("*** ERROR: ");
-  });
-  return rows;
-}
-
 void ExpectStop(const std::string& program, const StopCase& stop) {
   ScratchDirectory directory;
   for (const Step& step : stop.arrange) step(directory);
   const auto before = directory.Snapshot();
-  const ProgramRun run = RunIn(directory, program, stop.arguments, "",
-                               stop.file_size_limit, stop.run_as);
+  const ProgramRun run = RunIn(directory, program, stop.arguments,
+            {.file_size_limit = stop.file_size_limit, .run_as = stop.run_as});
   const std::vector<std::string> errors = ErrorRows(run.screen);
   if (stop.status == kSystemsNumber) {
     const std::string start = "*** ERROR: " + stop.error;
@@ -577,8 +569,8 @@ TEST_P(OutOfMemory, StopsWithItsMessageAndChangesNoFile) {
   fs::resize_file(table, kTableSize);
   const auto before = directory_.Snapshot();
   const ProgramRun run =
-      RunIn(directory_, GetParam().program, GetParam().arguments, "",
-            kNoFileSizeLimit, RunAs::kTestUser, kMemoryLimit);
+      RunIn(directory_, GetParam().program, GetParam().arguments,
+            {.memory_limit = kMemoryLimit});
   EXPECT_EQ(ErrorRows(run.screen),
             std::vector<std::string>{"*** ERROR: Not enough memory."})
       << run.screen;

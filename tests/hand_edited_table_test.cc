@@ -5,7 +5,7 @@
 #include <string>
 
 #include "testing/fixtures.h"
-#include "tests/program_runner.h"
+#include "testing/program_runner.h"
 
 namespace mapper::testing {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "testing/fixtures.h"
 #include "testing/program_texts.h"
-#include "tests/program_runner.h"
-#include "tests/screen_heads.h"
+#include "testing/program_runner.h"
+#include "testing/screen_heads.h"
 
 namespace mapper::testing {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "testing/fixtures.h"
 #include "testing/words.h"
-#include "tests/program_runner.h"
+#include "testing/program_runner.h"
 
 namespace mapper::testing {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "testing/fixtures.h"
 #include "testing/program_texts.h"
-#include "tests/program_runner.h"
+#include "testing/program_runner.h"
 
 namespace mapper::testing {
 namespace {

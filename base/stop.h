@@ -1,0 +1,44 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace mapper {
+
+// Why a run ends before its end. The run shows the message on a row of its
+// own after "*** ERROR: " and ends the program with the status.
+class Stop : public std::runtime_error {
+ public:
+  Stop(const std::string& message, int status)
+      : std::runtime_error(message), status_(status) {}
+  int status() const { return status_; }
+
+ private:
+  int status_;
+};
+
+// A stop of the programs' own: a bad input, a file that is not there.
+class Refusal : public Stop {
+ public:
+  explicit Refusal(const std::string& message) : Stop(message, 1) {}
+};
+
+// A stop whose explanation the run has already shown in its own words, so
+// that no error row follows it.
+class ExplainedStop : public Stop {
+ public:
+  ExplainedStop() : Stop("", 1) {}
+};
+
+// A file operation that failed, with the system's error number as the
+// status; error_number 0 means the file ended early, status 1.
+class FileFailure : public Stop {
+ public:
+  FileFailure(std::string operation, std::string name, int error_number);
+
+  const std::string operation;
+  const std::string name;
+  const int error_number;
+};
+
+}  // namespace mapper

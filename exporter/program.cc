@@ -1,0 +1,12 @@
+#include "exporter/export_run.h"
+#include "run/program.h"
+
+namespace mapper {
+
+const Program kThisProgram = {
+    "mapexport", [](Console& console,
+                    std::span<const std::string_view> arguments) {
+      exporter::RunExport(console, arguments);
+    }};
+
+}  // namespace mapper

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mapper {
+
+// What a name stands for, after following symbolic links.
+enum class FileKind { kAbsent, kRegular, kDirectory, kOther };
+
+// Only "no such file" counts as absent: any other failure to look is thrown
+// as a FileFailure, so that a file that exists is never taken for missing.
+FileKind KindOf(const std::string& name);
+
+// An open file of the operating system, closed on every way out. This class
+// and the free functions after it are the file calls that differ between
+// systems (file_access_posix.cc, file_access_windows.cc). Names are UTF-8;
+// failures are thrown as FileFailure with the system's error number and the
+// name the file is shown under, and an interruption of the run as
+// Interrupted, before the next call to the system.
+class SystemFile {
+ public:
+  enum class Access { kRead, kReadWrite };
+  // The system's own handle of an open file: a descriptor or a HANDLE,
+  // defined beside the calls that use it, and what closes it.
+  struct Native;
+  struct Closer {
+    void operator()(Native* native) const;
+  };
+  using NativeHandle = std::unique_ptr<Native, Closer>;
+
+  // Opens an existing regular file. A pipe or a device is never waited on:
+  // it is refused.
+  SystemFile(const std::string& name, Access access);
+  // A new file for writing beside target, under a name no file had and that
+  // fits the directory however long target's name is; failures show
+  // shown_name.
+  static SystemFile CreateBeside(const std::string& target,
+                                 const std::string& shown_name);
+  // A new file for reading and writing in the system's temporary directory,
+  // without a name there, so that it never outlives the process; failures
+  // show shown_name.
+  static SystemFile CreateTemporary(const std::string& shown_name);
+  SystemFile(const SystemFile&) = delete;
+  SystemFile& operator=(const SystemFile&) = delete;
+
+  // Up to size bytes from offset on; fewer only where the file ends.
+  std::size_t ReadAt(std::uint64_t offset, char* data, std::size_t size);
+  void Write(std::string_view bytes);
+  void WriteAt(std::uint64_t offset, std::string_view bytes);
+  // Writes the file's bytes through to the disk.
+  void Flush();
+  // Starts writing the file's bytes to the disk without waiting for them,
+  // where the system can, so that the flushes of several files overlap;
+  // Flush still waits until they are all there.
+  void StartFlush();
+  void Close();
+
+  // An exclusive advisory lock, released by the system when the process
+  // ends however it ends; false when another process holds it.
+  bool TryLock();
+  // Whether `name` still names this file.
+  bool IsNamedBy(const std::string& name) const;
+  // The number of names the file has in the file system.
+  std::uint64_t LinkCount() const;
+
+  // For a file from CreateBeside, once written and before it replaces
+  // target: gives it the target's permissions, owner and group (as far as
+  // the process may set them; a new file's where there is no target) and
+  // starts its flush; Flush and Close finish it. A target that is a
+  // directory or another file that is not a regular one is refused, so that
+  // it is never replaced.
+  void PrepareReplacementOf(const std::string& target);
+  // Closes the file if it is open and removes it.
+  void Discard() noexcept;
+  const std::string& path() const { return path_; }
+  // The name its failures show.
+  const std::string& shown_name() const { return shown_name_; }
+
+ private:
+  SystemFile(NativeHandle native, std::string shown_name, std::string path);
+  NativeHandle native_;  // none once closed
+  std::string shown_name_;
+  std::string path_;
+};
+
+// Whether a new file can be made in the directory of the named file.
+bool DirectoryTakesNewFiles(const std::string& name);
+
+// The file that writing `name` replaces: where a symbolic link points.
+std::string ReplacementTarget(const std::string& name);
+
+// Moves a completed file onto target in one step.
+void MoveFileOver(const std::string& from, const std::string& target,
+                  const std::string& shown_name);
+// The same, keeping target's old version aside under a new name beside it,
+// which is returned (empty when there was no target) for PutBack.
+std::string MoveFileOverKeepingOld(const std::string& from,
+                                   const std::string& target,
+                                   const std::string& shown_name);
+// Undoes MoveFileOverKeepingOld: the old version takes target's place again,
+// or target is removed where there was none. False when that fails.
+bool PutBack(const std::string& kept, const std::string& target) noexcept;
+// Removes a file even while the run is being interrupted.
+void RemoveFile(const std::string& name);
+
+// The name of a file beside target: a dot, as much of target's own name as
+// fits the longest name a directory takes, then a dot and the given tail.
+std::string SiblingName(const std::string& target, std::string_view separators,
+                        std::string_view tail);
+
+// Refuses the name unless it is a regular file that can be opened for
+// reading: "File NAME was not found in current directory."
+void CheckFilePresent(const std::string& name);
+// The same, giving the file open for reading.
+SystemFile OpenPresentFile(const std::string& name);
+
+// The whole file; a failure is thrown as a FileFailure.
+std::string ReadFileContents(SystemFile file);
+
+}  // namespace mapper

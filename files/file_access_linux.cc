@@ -1,0 +1,372 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include "files/file_access.h"
+#include "base/process.h"
+#include "base/stop.h"
+
+namespace mapper {
+
+struct SystemFile::Native {
+  int descriptor;
+};
+
+namespace {
+
+// Calls the system again where a signal cut the call short, unless that
+// signal interrupts the run.
+template <typename Call>
+auto Retrying(Call call) {
+  for (;;) {
+    ThrowIfInterrupted();
+    const auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+// The same on the way out of an interrupted run, which must not stop there.
+template <typename Call>
+auto RetryingQuietly(Call call) {
+  for (;;) {
+    const auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
+SystemFile::NativeHandle Own(int descriptor) {
+  return SystemFile::NativeHandle(new SystemFile::Native{descriptor});
+}
+
+// The file holds its descriptor no more, whatever close says.
+int CloseOf(SystemFile::NativeHandle& native) {
+  const std::unique_ptr<SystemFile::Native> closing(native.release());
+  return close(closing->descriptor);
+}
+
+bool NoSuchFile(int error) { return error == ENOENT || error == ENOTDIR; }
+
+[[noreturn]] void ThrowErrno(const char* operation, const std::string& name) {
+  throw FileFailure{operation, name, errno};
+}
+
+// A status, or nothing where there is no such file.
+bool StatusOf(const std::string& name, struct stat& status) {
+  if (Retrying([&] { return stat(name.c_str(), &status); }) == 0) return true;
+  if (NoSuchFile(errno)) return false;
+  ThrowErrno("check", name);
+}
+
+int OpenExisting(const std::string& name, SystemFile::Access access) {
+  // Non-blocking, so that a pipe or a device answers at once and is refused
+  // below instead of being waited on.
+  const int flags = (access == SystemFile::Access::kRead ? O_RDONLY : O_RDWR) |
+                    O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  const int descriptor = Retrying([&] { return open(name.c_str(), flags); });
+  if (descriptor < 0) ThrowErrno("open", name);
+  struct stat status {};
+  if (Retrying([&] { return fstat(descriptor, &status); }) != 0) {
+    const int error = errno;
+    close(descriptor);
+    throw FileFailure{"check", name, error};
+  }
+  if (!S_ISREG(status.st_mode)) {
+    close(descriptor);
+    throw Refusal{name + " is not a regular file."};
+  }
+  return descriptor;
+}
+
+// Where target keeps its old version until a set of files is complete.
+std::string NewNameBeside(const std::string& target, unsigned attempt) {
+  constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  unsigned long long seed = static_cast<unsigned long long>(getpid()) * 7919 +
+                            static_cast<unsigned long long>(attempt);
+  std::string tail = "old";
+  for (int k = 0; k < 6; ++k, seed /= 36) tail += kDigits[seed % 36];
+  return SiblingName(target, "/", tail);
+}
+
+// Gives the file the owner and group of the one it replaces, as far as the
+// process may: root any, another user a group of their own.
+void TakeOwnerOf(int descriptor, const struct stat& old,
+                 const std::string& name) {
+  if (old.st_uid == geteuid() && old.st_gid == getegid()) return;
+  if (Retrying([&] { return fchown(descriptor, old.st_uid, old.st_gid); }) ==
+      0) {
+    return;
+  }
+  if (errno != EPERM) ThrowErrno("write", name);
+  if (Retrying([&] {
+        return fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+      }) != 0 &&
+      errno != EPERM) {
+    ThrowErrno("write", name);
+  }
+}
+
+}  // namespace
+
+FileKind KindOf(const std::string& name) {
+  struct stat status {};
+  if (!StatusOf(name, status)) return FileKind::kAbsent;
+  if (S_ISREG(status.st_mode)) return FileKind::kRegular;
+  return S_ISDIR(status.st_mode) ? FileKind::kDirectory : FileKind::kOther;
+}
+
+SystemFile::SystemFile(const std::string& name, Access access)
+    : SystemFile(Own(OpenExisting(name, access)), name, name) {}
+
+SystemFile SystemFile::CreateBeside(const std::string& target,
+                                    const std::string& shown_name) {
+  const std::string pattern = SiblingName(target, "/", "XXXXXX");
+  std::string path;
+  const int descriptor = Retrying([&] {
+    path = pattern;
+    return mkostemp(path.data(), O_CLOEXEC);
+  });
+  if (descriptor < 0) ThrowErrno("create", shown_name);
+  return SystemFile(Own(descriptor), shown_name, path);
+}
+
+SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
+  const char* variable = std::getenv("TMPDIR");
+  const std::string directory = variable && *variable ? variable : "/tmp";
+  // A file without a name, where the file system makes one; else one whose
+  // name goes at once. Either way nothing is left behind.
+  int descriptor = Retrying([&] {
+    return open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  });
+  if (descriptor >= 0) return SystemFile(Own(descriptor), shown_name, "");
+  if (errno != EOPNOTSUPP && errno != EISDIR) ThrowErrno("create", shown_name);
+  std::string path;
+  descriptor = Retrying([&] {
+    path = directory + "/mapper-XXXXXX";
+    return mkostemp(path.data(), O_CLOEXEC);
+  });
+  if (descriptor < 0) ThrowErrno("create", shown_name);
+  if (RetryingQuietly([&] { return unlink(path.c_str()); }) != 0) {
+    const int error = errno;
+    close(descriptor);
+    throw FileFailure{"create", path, error};
+  }
+  return SystemFile(Own(descriptor), shown_name, "");
+}
+
+void SystemFile::Closer::operator()(Native* native) const {
+  close(native->descriptor);
+  delete native;
+}
+
+std::size_t SystemFile::ReadAt(std::uint64_t offset, char* data,
+                               std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = Retrying([&] {
+      return pread(native_->descriptor, data + done, size - done,
+                   static_cast<off_t>(offset + done));
+    });
+    if (got < 0) ThrowErrno("read", shown_name_);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+void SystemFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = Retrying(
+        [&] { return write(native_->descriptor, bytes.data(), bytes.size()); });
+    if (put < 0) ThrowErrno("write", shown_name_);
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+void SystemFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = Retrying([&] {
+      return pwrite(native_->descriptor, bytes.data(), bytes.size(),
+                    static_cast<off_t>(offset));
+    });
+    if (put < 0) ThrowErrno("write", shown_name_);
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+    offset += static_cast<std::uint64_t>(put);
+  }
+}
+
+void SystemFile::Flush() {
+  if (Retrying([&] { return fsync(native_->descriptor); }) != 0) {
+    ThrowErrno("write", shown_name_);
+  }
+}
+
+void SystemFile::StartFlush() {
+  // Only a head start for Flush, which does it all where the system or the
+  // file system has no such call; any other failure is a failed write.
+  if (Retrying([&] {
+        return sync_file_range(native_->descriptor, 0, 0,
+                               SYNC_FILE_RANGE_WRITE);
+      }) != 0 &&
+      errno != ENOSYS && errno != EINVAL && errno != ESPIPE) {
+    ThrowErrno("write", shown_name_);
+  }
+}
+
+// A close cut short by a signal has closed the file all the same.
+void SystemFile::Close() {
+  ThrowIfInterrupted();
+  if (CloseOf(native_) != 0 && errno != EINTR) {
+    ThrowErrno("close", shown_name_);
+  }
+}
+
+bool SystemFile::TryLock() {
+  if (Retrying([&] { return flock(native_->descriptor, LOCK_EX | LOCK_NB); }) ==
+      0) {
+    return true;
+  }
+  if (errno == EWOULDBLOCK) return false;
+  ThrowErrno("lock", shown_name_);
+}
+
+bool SystemFile::IsNamedBy(const std::string& name) const {
+  struct stat mine {
+  }, named{};
+  if (Retrying([&] { return fstat(native_->descriptor, &mine); }) != 0) {
+    ThrowErrno("check", shown_name_);
+  }
+  return StatusOf(name, named) && named.st_dev == mine.st_dev &&
+         named.st_ino == mine.st_ino;
+}
+
+std::uint64_t SystemFile::LinkCount() const {
+  struct stat status {};
+  if (Retrying([&] { return fstat(native_->descriptor, &status); }) != 0) {
+    ThrowErrno("check", shown_name_);
+  }
+  return status.st_nlink;
+}
+
+void SystemFile::PrepareReplacementOf(const std::string& target) {
+  struct stat status {};
+  const int descriptor = native_->descriptor;
+  if (StatusOf(target, status)) {
+    if (S_ISDIR(status.st_mode)) {
+      throw FileFailure{"replace", shown_name_, EISDIR};
+    }
+    if (!S_ISREG(status.st_mode)) {
+      throw Refusal{"Cannot replace " + shown_name_ +
+                    ": it is not a regular file, so it is left as it is."};
+    }
+    TakeOwnerOf(descriptor, status, shown_name_);
+  } else {
+    status.st_mode = static_cast<mode_t>(NewFileMode());
+  }
+  // After the owner, which clears the set-user-ID bits.
+  if (Retrying([&] { return fchmod(descriptor, status.st_mode & 07777); }) !=
+      0) {
+    ThrowErrno("write", shown_name_);
+  }
+  StartFlush();
+}
+
+void SystemFile::Discard() noexcept {
+  native_.reset();
+  if (!path_.empty()) RetryingQuietly([&] { return unlink(path_.c_str()); });
+}
+
+bool DirectoryTakesNewFiles(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string directory =
+      slash == std::string::npos ? "." : name.substr(0, slash + 1);
+  if (Retrying([&] {
+        return faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS);
+      }) == 0) {
+    return true;
+  }
+  if (errno == EACCES || errno == EPERM || errno == EROFS) return false;
+  ThrowErrno("check", directory);
+}
+
+std::string ReplacementTarget(const std::string& name) {
+  struct stat status {};
+  if (Retrying([&] { return lstat(name.c_str(), &status); }) != 0) {
+    if (NoSuchFile(errno)) return name;
+    ThrowErrno("check", name);
+  }
+  if (!S_ISLNK(status.st_mode)) return name;
+  const std::unique_ptr<char, decltype(&std::free)> resolved(
+      realpath(name.c_str(), nullptr), &std::free);
+  if (resolved) return resolved.get();
+  // A link to nothing yet is replaced itself.
+  if (errno == ENOENT) return name;
+  ThrowErrno("check", name);
+}
+
+void MoveFileOver(const std::string& from, const std::string& target,
+                  const std::string& shown_name) {
+  if (Retrying([&] { return rename(from.c_str(), target.c_str()); }) != 0) {
+    ThrowErrno("replace", shown_name);
+  }
+}
+
+std::string MoveFileOverKeepingOld(const std::string& from,
+                                   const std::string& target,
+                                   const std::string& shown_name) {
+  // The old version gets a second name, so that the target never goes
+  // missing; a file system without hard links moves it aside instead.
+  std::string kept;
+  bool moved_aside = false;
+  for (unsigned attempt = 0;; ++attempt) {
+    kept = NewNameBeside(target, attempt);
+    if (Retrying([&] { return link(target.c_str(), kept.c_str()); }) == 0) {
+      break;
+    }
+    if (errno == EEXIST && attempt < 100) continue;
+    if (NoSuchFile(errno)) {
+      MoveFileOver(from, target, shown_name);
+      return "";
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) {
+      ThrowErrno("replace", shown_name);
+    }
+    if (Retrying([&] { return rename(target.c_str(), kept.c_str()); }) != 0) {
+      ThrowErrno("replace", shown_name);
+    }
+    moved_aside = true;
+    break;
+  }
+  if (Retrying([&] { return rename(from.c_str(), target.c_str()); }) != 0) {
+    const int error = errno;
+    if (moved_aside) {
+      PutBack(kept, target);
+    } else {
+      RetryingQuietly([&] { return unlink(kept.c_str()); });
+    }
+    throw FileFailure{"replace", shown_name, error};
+  }
+  return kept;
+}
+
+bool PutBack(const std::string& kept, const std::string& target) noexcept {
+  if (kept.empty()) {
+    return RetryingQuietly([&] { return unlink(target.c_str()); }) == 0;
+  }
+  return RetryingQuietly(
+             [&] { return rename(kept.c_str(), target.c_str()); }) == 0;
+}
+
+void RemoveFile(const std::string& name) {
+  if (RetryingQuietly([&] { return unlink(name.c_str()); }) != 0 &&
+      errno != ENOENT) {
+    ThrowErrno("remove", name);
+  }
+}
+
+}  // namespace mapper

@@ -1,0 +1,22 @@
+#include "format/map_block.h"
+
+#include "base/stop.h"
+
+namespace mapper {
+
+MapSize DecodeMapSize(std::string_view bytes) {
+  return MapSize{DecodeValue(bytes.data()), DecodeValue(bytes.data() + 2)};
+}
+
+std::uint64_t SegmentOffset(SegmentKind kind, MapSize size) {
+  return kSegmentsOffset + std::uint64_t{2} * size.Hexagons() * Index(kind);
+}
+
+void CheckMapSize(MapSize size, const std::string& mission_name) {
+  if (size.width >= 0 && size.height >= 0) return;
+  throw Refusal("Mission file " + mission_name + " gives a negative map size (" +
+                std::to_string(size.width) + " x " +
+                std::to_string(size.height) + " hexagons).");
+}
+
+}  // namespace mapper

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "format/segment.h"
+
+namespace mapper {
+
+inline constexpr std::string_view kDefaultMissionName = "MISS037.DAT";
+inline constexpr std::string_view kDefaultTableName = "TRANSLAT.TBL";
+inline constexpr std::string_view kDefaultMapBase = "37";
+
+// The five files of a run; names are used exactly as typed.
+struct FileNames {
+  std::string mission;
+  std::string table;
+  PerSegment<std::string> maps;  // base name + ".TER", ".OBJ", ".VEH"
+};
+
+// A command-line argument; an empty or absent one takes the fallback.
+inline std::string_view ArgumentOr(std::span<const std::string_view> arguments,
+                                   std::size_t index,
+                                   std::string_view fallback) {
+  return index < arguments.size() && !arguments[index].empty()
+             ? arguments[index]
+             : fallback;
+}
+
+inline PerSegment<std::string> MapFileNames(std::string_view base) {
+  PerSegment<std::string> names;
+  for (SegmentKind kind : kSegmentKinds) {
+    names[kind] = std::string(base) + std::string(Traits(kind).extension);
+  }
+  return names;
+}
+
+}  // namespace mapper

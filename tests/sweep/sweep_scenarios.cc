@@ -1,0 +1,88 @@
+#include "tests/sweep/sweep_scenarios.h"
+
+#include <filesystem>
+
+#include "testing/fixtures.h"
+
+namespace mapper::testing {
+namespace {
+
+// A 4 x 3 mission with a few values per layer; the table below lacks terrain
+// 12 and vehicle 258, so an export adds an entry with a date stamp and one
+// with a unit description.
+MissionMap SweepMap() {
+  MissionMap map{4, 3, {}, {}, {}};
+  map.terrain = {10, 10, 11, 10, 11, 10, 10, 12, 10, 10, 11, 10};
+  map.object = {0, 0, 500, 0, 0, 0, 0, 0, 500, 0, 0, 0};
+  map.vehicle = {-1, 257, -1, -1, -1, -1, -1, -1, -1, -1, 258, -1};
+  return map;
+}
+
+// A table as a designer edits it: characters and comments of their own.
+std::string EditedTable(bool complete) {
+  const std::string terrain = EntryLine('.', 10, "plain") +
+                              EntryLine('F', 11, "forest, edited") +
+                              (complete ? EntryLine('M', 12, "hills") : "") +
+                              EntryLine('W', 99, "water");
+  const std::string object =
+      EntryLine(' ', 0) + EntryLine('T', 500, "town of 1944");
+  const std::string vehicle = EntryLine(' ', -1) +
+                              EntryLine('1', 257, "my own tank") +
+                              (complete ? EntryLine('2', 258, "scout") : "");
+  return TableSection("TERRAIN", terrain) + TableSection("OBJECT", object) +
+         TableSection("VEHICLE", vehicle);
+}
+
+// The maps of the mission above in that table.
+Files MapsOfTheMission() {
+  return {{"37.TER", AsciiMapFile({"..F.", "F..M", "..F."})},
+          {"37.OBJ", AsciiMapFile({"  T ", "    ", "T   "})},
+          {"37.VEH", AsciiMapFile({" 1  ", "    ", "  2 "})}};
+}
+
+Files With(Files files, const Files& more) {
+  files.insert(more.begin(), more.end());
+  return files;
+}
+
+}  // namespace
+
+void PrepareInputs(const Scenario& scenario,
+                   const ScratchDirectory& directory) {
+  for (const auto& [name, bytes] : scenario.inputs) {
+    if (name != scenario.mission_link) directory.Write(name, bytes);
+  }
+  if (!scenario.mission_link.empty()) {
+    std::filesystem::create_hard_link(directory.path() / "MISS037.DAT",
+                                      directory.path() / scenario.mission_link);
+  }
+}
+
+std::vector<Scenario> SweepScenarios(const std::string& mapexport,
+                                     const std::string& mapimport) {
+  const Files mission = {{"MISS037.DAT", MissionFile(SweepMap())}};
+  const Files old_maps = {{"37.TER", AsciiMapFile({"WWWW", "W..W", "WWWW"})},
+                          {"37.OBJ", AsciiMapFile({"TTTT", "", "T"})},
+                          {"37.VEH", AsciiMapFile({"1111", "    ", "1111"})}};
+  const Files edited_maps = {
+      {"37.TER", AsciiMapFile({"WWF.", "F..M", "MMF."})},
+      {"37.OBJ", AsciiMapFile({"T T ", "    ", "T  T"})},
+      {"37.VEH", AsciiMapFile({"11  ", "    ", "  2 "})}};
+  const Files complete_table = {{kTable, EditedTable(true)}};
+  return {
+      {"export-without-table", mapexport, mission, true},
+      {"export-over-edited-table", mapexport,
+       With(With(mission, {{kTable, EditedTable(false)}}), old_maps), true},
+      {"import-unchanged-maps", mapimport,
+       With(With(mission, complete_table), MapsOfTheMission()), false},
+      {"import-edited-maps", mapimport,
+       With(With(mission, complete_table), edited_maps), false},
+      {"import-into-a-linked-mission", mapimport,
+       With(With(With(mission, {{"SAVED.DAT", mission.at("MISS037.DAT")}}),
+                 complete_table),
+            edited_maps),
+       false, "SAVED.DAT"},
+  };
+}
+
+}  // namespace mapper::testing
