@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "screen/banner.h"
 #include "files/file_access.h"
+#include "screen/banner.h"
 
 namespace mapper::exporter {
 namespace {

@@ -3,8 +3,8 @@
 #include <span>
 #include <string_view>
 
-#include "screen/console.h"
 #include "run/file_names.h"
+#include "screen/console.h"
 
 namespace mapper::exporter {
 

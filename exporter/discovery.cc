@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/stop.h"
-#include "format/value_map.h"
-#include "format/table_loader.h"
 #include "exporter/unit_description.h"
+#include "format/table_loader.h"
+#include "format/value_map.h"
 
 namespace mapper::exporter {
 namespace {

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "screen/console.h"
+#include "exporter/date_stamp.h"
 #include "files/mission_file.h"
 #include "format/translation_table.h"
-#include "exporter/date_stamp.h"
+#include "screen/console.h"
 
 namespace mapper::exporter {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "files/mission_file.h"
 #include "base/stop.h"
+#include "files/mission_file.h"
 #include "format/table_loader.h"
 #include "testing/fixtures.h"
 #include "testing/scratch_directory.h"

@@ -3,15 +3,15 @@
 #include <array>
 #include <string_view>
 
-#include "files/file_access.h"
-#include "files/output_batch.h"
-#include "files/run_lock.h"
 #include "exporter/command_line.h"
 #include "exporter/discovery.h"
 #include "exporter/load_map.h"
 #include "exporter/map_writer.h"
-#include "format/table_loader.h"
 #include "exporter/table_writer.h"
+#include "files/file_access.h"
+#include "files/output_batch.h"
+#include "files/run_lock.h"
+#include "format/table_loader.h"
 
 namespace mapper::exporter {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen/console.h"
 #include "files/mission_file.h"
+#include "screen/console.h"
 
 namespace mapper::exporter {
 

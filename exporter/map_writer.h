@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "screen/console.h"
 #include "files/mission_file.h"
 #include "files/output_batch.h"
 #include "format/translation_table.h"
+#include "screen/console.h"
 
 namespace mapper::exporter {
 

@@ -1,11 +1,12 @@
-#include "exporter/export_run.h"
 #include "run/program.h"
+
+#include "exporter/export_run.h"
 
 namespace mapper {
 
 const Program kThisProgram = {
-    "mapexport", [](Console& console,
-                    std::span<const std::string_view> arguments) {
+    "mapexport",
+    [](Console& console, std::span<const std::string_view> arguments) {
       exporter::RunExport(console, arguments);
     }};
 

@@ -75,7 +75,8 @@ void WriteTableSection(Console& console, SegmentKind kind,
   }
   console.Write("Updating " + keyword + " translation table ");
 
-  WriteLine(*file, std::string(kSectionLinePrefix) + keyword + " TRANSLATION TABLE");
+  WriteLine(*file,
+            std::string(kSectionLinePrefix) + keyword + " TRANSLATION TABLE");
   WriteLine(*file, "");
   // Box drawing in code page 437: \xDA corner, \xC4 line, \xB3 bar, \xC1 tee.
   WriteLine(*file,

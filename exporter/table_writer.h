@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "screen/console.h"
 #include "files/output_batch.h"
 #include "format/segment.h"
 #include "format/text_lines.h"
 #include "format/translation_table.h"
+#include "screen/console.h"
 
 namespace mapper::exporter {
 

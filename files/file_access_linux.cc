@@ -8,9 +8,9 @@
 #include <memory>
 #include <utility>
 
-#include "files/file_access.h"
 #include "base/process.h"
 #include "base/stop.h"
+#include "files/file_access.h"
 
 namespace mapper {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "files/file_access.h"
 #include "base/process.h"
 #include "base/stop.h"
 #include "base/windows_text.h"
+#include "files/file_access.h"
 
 namespace mapper {
 

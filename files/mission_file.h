@@ -57,8 +57,8 @@ class SegmentCursor {
   void ReadPiece();
 
   MissionReader* mission_;
-  std::uint64_t offset_;  // of the next piece in the file
-  std::size_t unread_;    // hexagons after the piece in hand
+  std::uint64_t offset_;           // of the next piece in the file
+  std::size_t unread_;             // hexagons after the piece in hand
   std::unique_ptr<char[]> piece_;  // not cleared first: read over at once
   std::size_t piece_size_ = 0;
   const char* next_ = nullptr;

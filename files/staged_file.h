@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "format/byte_sink.h"
 #include "files/file_access.h"
+#include "format/byte_sink.h"
 
 namespace mapper {
 

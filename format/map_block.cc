@@ -14,9 +14,9 @@ std::uint64_t SegmentOffset(SegmentKind kind, MapSize size) {
 
 void CheckMapSize(MapSize size, const std::string& mission_name) {
   if (size.width >= 0 && size.height >= 0) return;
-  throw Refusal("Mission file " + mission_name + " gives a negative map size (" +
-                std::to_string(size.width) + " x " +
-                std::to_string(size.height) + " hexagons).");
+  throw Refusal("Mission file " + mission_name +
+                " gives a negative map size (" + std::to_string(size.width) +
+                " x " + std::to_string(size.height) + " hexagons).");
 }
 
 }  // namespace mapper

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "format/cp437.h"
 #include "base/stop.h"
+#include "format/cp437.h"
 
 namespace mapper {
 namespace {

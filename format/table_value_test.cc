@@ -78,7 +78,8 @@ TEST(TableValueOrRefusal, GivesAValue) {
 TEST(TableValueOrRefusal, NamesTheTableLineAndSectionOfNoValue) {
   EXPECT_THAT(
       [] {
-        TableValueOrRefusal("  1O  ", {"TRANSLAT.TBL", 57, SegmentKind::kObject});
+        TableValueOrRefusal("  1O  ",
+                            {"TRANSLAT.TBL", 57, SegmentKind::kObject});
       },
       ::testing::ThrowsMessage<Refusal>(
           "TRANSLAT.TBL line 57 (OBJECT section): \"  1O  \" is not a value."));

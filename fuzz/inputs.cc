@@ -4,9 +4,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "exporter/table_writer.h"
 #include "format/text_lines.h"
 #include "format/translation_table.h"
-#include "exporter/table_writer.h"
 #include "testing/fixtures.h"
 #include "testing/program_texts.h"
 #include "testing/words.h"

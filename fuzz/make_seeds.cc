@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_program.h"
 #include "exporter/export_run.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/inputs.h"
+#include "run/run_program.h"
 
 namespace mapper::fuzz {
 namespace {

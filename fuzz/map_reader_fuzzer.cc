@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "format/map_conversion.h"
 #include "format/text_lines.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/inputs.h"
-#include "format/map_conversion.h"
 
 namespace {
 

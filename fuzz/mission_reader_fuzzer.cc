@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/mission_file.h"
 #include "base/stop.h"
 #include "exporter/load_map.h"
+#include "files/mission_file.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/inputs.h"
 #include "testing/words.h"

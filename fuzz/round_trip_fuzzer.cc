@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz::QuietConsole exporting;
   const std::string_view export_arguments[] = {mission_name, table_name,
                                                map_base};
-  if (!Completes(
-          "mapexport", exporting, exporter::RunExport, export_arguments)) {
+  if (!Completes("mapexport", exporting, exporter::RunExport,
+                 export_arguments)) {
     // Only a starting table can leave too few characters for the map.
     if (input.table && exporting.screen.str().find(
                            "has no free character left") != std::string::npos) {
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz::QuietConsole importing;
   const std::string_view import_arguments[] = {map_base, table_name,
                                                mission_name};
-  if (!Completes(
-          "mapimport", importing, importer::RunImport, import_arguments)) {
+  if (!Completes("mapimport", importing, importer::RunImport,
+                 import_arguments)) {
     fuzz::Fail("the import stopped", importing);
   }
   if (fuzz::ReadScratchFile("MISS037.DAT") != mission) {

@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   using namespace mapper;
   try {
-    ReadTable({reinterpret_cast<const char*>(data), size},
-                        "TRANSLAT.TBL");
+    ReadTable({reinterpret_cast<const char*>(data), size}, "TRANSLAT.TBL");
   } catch (const Refusal&) {
     // An entry whose value columns hold no value.
   }

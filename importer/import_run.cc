@@ -4,15 +4,15 @@
 #include <optional>
 #include <vector>
 
+#include "base/stop.h"
 #include "files/file_access.h"
 #include "files/mission_file.h"
 #include "files/run_lock.h"
 #include "files/staged_file.h"
-#include "base/stop.h"
-#include "importer/command_line.h"
 #include "format/map_conversion.h"
-#include "importer/mission_patcher.h"
 #include "format/section_loader.h"
+#include "importer/command_line.h"
+#include "importer/mission_patcher.h"
 
 namespace mapper::importer {
 namespace {
@@ -88,7 +88,8 @@ std::optional<UndefinedCharacter> ConvertMap(const std::string& map_name,
 void RunImport(Console& console, std::span<const std::string_view> arguments) {
   const FileNames names = ProcessCommandLine(console, arguments);
   const RunLock lock({names.mission, names.table});
-  const MapSize size = ReadMapSize(names.mission, MissionReader::Access::kReadWrite);
+  const MapSize size =
+      ReadMapSize(names.mission, MissionReader::Access::kReadWrite);
   const PerSegment<TableValues> tables = LoadTables(names.table);
   // Every map is read before a character without a value is reported, and
   // converted straight into the copy of the mission file.

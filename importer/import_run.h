@@ -3,10 +3,10 @@
 #include <span>
 #include <string_view>
 
-#include "screen/console.h"
-#include "run/file_names.h"
 #include "format/map_block.h"
 #include "format/translation_table.h"
+#include "run/file_names.h"
+#include "screen/console.h"
 
 namespace mapper::importer {
 

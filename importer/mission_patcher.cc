@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "files/file_access.h"
 #include "base/stop.h"
+#include "files/file_access.h"
 
 namespace mapper::importer {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "screen/console.h"
-#include "format/map_block.h"
 #include "files/staged_file.h"
+#include "format/map_block.h"
+#include "screen/console.h"
 
 namespace mapper::importer {
 

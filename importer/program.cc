@@ -1,5 +1,6 @@
-#include "importer/import_run.h"
 #include "run/program.h"
+
+#include "importer/import_run.h"
 
 namespace mapper {
 

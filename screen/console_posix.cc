@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "screen/console.h"
 #include "base/process.h"
+#include "screen/console.h"
 #include "screen/report_output.h"
 
 namespace mapper {

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "screen/console.h"
 #include "base/process.h"
+#include "screen/console.h"
 #include "screen/report_output.h"
 
 namespace mapper {

@@ -15,8 +15,8 @@
 
 #include "format/map_block.h"
 #include "testing/fixtures.h"
-#include "testing/program_texts.h"
 #include "testing/program_runner.h"
+#include "testing/program_texts.h"
 #include "testing/screen_heads.h"
 
 namespace mapper::testing {
@@ -200,7 +200,8 @@ void ExpectStop(const std::string& program, const StopCase& stop) {
   ScratchDirectory directory;
   for (const Step& step : stop.arrange) step(directory);
   const auto before = directory.Snapshot();
-  const ProgramRun run = RunIn(directory, program, stop.arguments,
+  const ProgramRun run =
+      RunIn(directory, program, stop.arguments,
             {.file_size_limit = stop.file_size_limit, .run_as = stop.run_as});
   const std::vector<std::string> errors = ErrorRows(run.screen);
   if (stop.status == kSystemsNumber) {

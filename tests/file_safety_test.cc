@@ -400,7 +400,8 @@ TEST(NativeIdentity, AMissionInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
   ScratchDirectory directory;
   WriteInputs(directory);
   fs::permissions(directory.path(), fs::perms(0555));
-  const ProgramRun run = RunIn(directory, kImport, {}, {.run_as = RunAs::kUnprivilegedWhenRoot});
+  const ProgramRun run =
+      RunIn(directory, kImport, {}, {.run_as = RunAs::kUnprivilegedWhenRoot});
   EXPECT_EQ(run.status, 0) << run.screen;
   EXPECT_EQ(directory.Read("MISS037.DAT"), CleanlyImportedMission());
   EXPECT_EQ(directory.Snapshot().size(), 5u);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "testing/fixtures.h"
-#include "testing/program_texts.h"
 #include "testing/program_runner.h"
+#include "testing/program_texts.h"
 #include "testing/screen_heads.h"
 
 namespace mapper::testing {

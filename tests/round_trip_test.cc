@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "testing/fixtures.h"
-#include "testing/words.h"
 #include "testing/program_runner.h"
+#include "testing/words.h"
 
 namespace mapper::testing {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "testing/fixtures.h"
-#include "testing/program_texts.h"
 #include "testing/program_runner.h"
+#include "testing/program_texts.h"
 
 namespace mapper::testing {
 namespace {
