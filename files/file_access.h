@@ -66,6 +66,8 @@ class SystemFile {
   bool IsNamedBy(const std::string& name) const;
   // The number of names the file has in the file system.
   std::uint64_t LinkCount() const;
+  // The number of bytes it holds.
+  std::uint64_t Size() const;
 
   // For a file from CreateBeside, once written and before it replaces
   // target: gives it the target's permissions, owner and group (as far as

@@ -253,6 +253,14 @@ std::uint64_t SystemFile::LinkCount() const {
   return status.st_nlink;
 }
 
+std::uint64_t SystemFile::Size() const {
+  struct stat status {};
+  if (Retrying([&] { return fstat(native_->descriptor, &status); }) != 0) {
+    ThrowErrno("check", shown_name_);
+  }
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
 void SystemFile::PrepareReplacementOf(const std::string& target) {
   struct stat status {};
   const int descriptor = native_->descriptor;

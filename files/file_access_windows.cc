@@ -248,6 +248,15 @@ std::uint64_t SystemFile::LinkCount() const {
   return information.nNumberOfLinks;
 }
 
+std::uint64_t SystemFile::Size() const {
+  ThrowIfInterrupted();
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(native_->handle, &size)) {
+    ThrowLastError("check", shown_name_);
+  }
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
 // Attributes and permissions come from the target when it replaces it
 // (ReplaceFileW); nothing to give the file here.
 void SystemFile::PrepareReplacementOf(const std::string& target) {

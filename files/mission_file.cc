@@ -31,7 +31,20 @@ void MissionReader::RequireSegment(SegmentKind kind, MapSize size) {
 }
 
 SegmentCursor MissionReader::Segment(SegmentKind kind, MapSize size) {
-  return SegmentCursor(*this, SegmentOffset(kind, size), size.Hexagons());
+  return Segment(kind, size, size.Hexagons());
+}
+
+std::size_t MissionReader::HeldValues(SegmentKind kind, MapSize size) {
+  const std::uint64_t start = SegmentOffset(kind, size);
+  const std::uint64_t file_size = file_.Size();
+  const std::uint64_t held = file_size > start ? (file_size - start) / 2 : 0;
+  return static_cast<std::size_t>(
+      std::min<std::uint64_t>(held, size.Hexagons()));
+}
+
+SegmentCursor MissionReader::Segment(SegmentKind kind, MapSize size,
+                                     std::size_t count) {
+  return SegmentCursor(*this, SegmentOffset(kind, size), count);
 }
 
 void MissionReader::Close() { file_.Close(); }

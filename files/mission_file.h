@@ -26,6 +26,12 @@ class MissionReader {
   // Checks that the file holds the whole segment by reading its last value.
   void RequireSegment(SegmentKind kind, MapSize size);
   SegmentCursor Segment(SegmentKind kind, MapSize size);
+  // How many of the segment's values the file holds: fewer than the map's
+  // hexagons where the file ends inside the block.
+  std::size_t HeldValues(SegmentKind kind, MapSize size);
+  // The segment's first `count` values, no more than the file holds.
+  SegmentCursor Segment(SegmentKind kind, MapSize size, std::size_t count);
+  std::uint64_t FileSize() const { return file_.Size(); }
   void Close();
 
  private:

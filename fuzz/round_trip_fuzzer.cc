@@ -60,8 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz::QuietConsole importing;
   const std::string_view import_arguments[] = {map_base, table_name,
                                                mission_name};
-  if (!Completes("mapimport", importing, importer::RunImport,
-                 import_arguments)) {
+  const auto import = [](Console& console,
+                         std::span<const std::string_view> arguments) {
+    importer::RunImport(console, arguments, importer::ImportMode::kWrite);
+  };
+  if (!Completes("mapimport", importing, import, import_arguments)) {
     fuzz::Fail("the import stopped", importing);
   }
   if (fuzz::ReadScratchFile("MISS037.DAT") != mission) {

@@ -11,6 +11,7 @@
 #include "files/staged_file.h"
 #include "format/map_conversion.h"
 #include "format/section_loader.h"
+#include "importer/change_report.h"
 #include "importer/command_line.h"
 #include "importer/mission_patcher.h"
 
@@ -83,16 +84,21 @@ std::optional<UndefinedCharacter> ConvertMap(const std::string& map_name,
   throw ExplainedStop();
 }
 
-}  // namespace
+// Ends the run on the first map's character without a value, once every
+// map has been read.
+void ShowAnyUndefinedCharacter(
+    Console& console,
+    const PerSegment<std::optional<UndefinedCharacter>>& undefined,
+    const std::string& table_name) {
+  for (const auto& character : undefined) {
+    if (character) ShowUndefinedCharacter(console, *character, table_name);
+  }
+}
 
-void RunImport(Console& console, std::span<const std::string_view> arguments) {
-  const FileNames names = ProcessCommandLine(console, arguments);
-  const RunLock lock({names.mission, names.table});
-  const MapSize size =
-      ReadMapSize(names.mission, MissionReader::Access::kReadWrite);
-  const PerSegment<TableValues> tables = LoadTables(names.table);
-  // Every map is read before a character without a value is reported, and
-  // converted straight into the copy of the mission file.
+// Converts every map straight into the copy of the mission file, then
+// replaces the mission file by it.
+void Import(Console& console, const FileNames& names, MapSize size,
+            const PerSegment<TableValues>& tables) {
   // One open file gives the copy its place, its head and its tail.
   SystemFile mission(names.mission, SystemFile::Access::kRead);
   StagedFile copy(names.mission, MissionCopyPlace(names.mission, mission));
@@ -101,15 +107,68 @@ void RunImport(Console& console, std::span<const std::string_view> arguments) {
   for (SegmentKind kind : kSegmentKinds) {
     undefined[kind] = ConvertMap(names.maps[kind], tables[kind], size, copy);
   }
-  for (const auto& character : undefined) {
-    if (character) {
-      ShowUndefinedCharacter(console, *character, names.table);
-    }
-  }
+  ShowAnyUndefinedCharacter(console, undefined, names.table);
   PatchMissionFile(console, mission, size, copy);
   console.LineEnd();
   console.Write("Translation succeeded.");
   console.LineEnd();
+}
+
+// The dry run: every map converted and checked as for an import, then what
+// the import would change, and nothing written. The maps are read twice,
+// first to count each segment's changes, then to list them under the count,
+// so that memory stays the same however many there are.
+void ReportChanges(Console& console, const FileNames& names, MapSize size,
+                   const PerSegment<TableValues>& tables) {
+  MissionReader mission(names.mission, MissionReader::Access::kRead);
+  PerSegment<TableValues> codes;
+  PerSegment<std::size_t> counts;
+  PerSegment<std::optional<UndefinedCharacter>> undefined;
+  for (SegmentKind kind : kSegmentKinds) {
+    codes[kind] = CodeTable(tables[kind]);
+    SegmentChanges changes(mission, kind, size, tables[kind], nullptr);
+    undefined[kind] = ConvertMap(names.maps[kind], codes[kind], size, changes);
+    counts[kind] = changes.count();
+  }
+  ShowAnyUndefinedCharacter(console, undefined, names.table);
+
+  console.Write("Dry run: nothing is written; ");
+  console.WriteName(names.mission);
+  console.Write(" is left as it is.");
+  console.LineEnd();
+  const std::uint64_t file_size = mission.FileSize();
+  const std::uint64_t block_end = kSegmentsOffset + 6 * size.Hexagons();
+  if (file_size < block_end) {
+    console.Write("An import would make it grow from " +
+                  std::to_string(file_size) + " to " +
+                  std::to_string(block_end) + " bytes.");
+    console.LineEnd();
+  }
+  for (SegmentKind kind : kSegmentKinds) {
+    console.Write(std::string(Traits(kind).keyword) + ": " +
+                  std::to_string(counts[kind]) + " of " +
+                  std::to_string(size.Hexagons()) + " hexagons change");
+    console.LineEnd();
+    if (counts[kind] == 0) continue;
+    SegmentChanges listing(mission, kind, size, tables[kind], &console);
+    ConvertMap(names.maps[kind], codes[kind], size, listing);
+  }
+}
+
+}  // namespace
+
+void RunImport(Console& console, std::span<const std::string_view> arguments,
+               ImportMode mode) {
+  const FileNames names = ProcessCommandLine(console, arguments);
+  const RunLock lock({names.mission, names.table});
+  const MapSize size =
+      ReadMapSize(names.mission, MissionReader::Access::kReadWrite);
+  const PerSegment<TableValues> tables = LoadTables(names.table);
+  if (mode == ImportMode::kDryRun) {
+    ReportChanges(console, names, size, tables);
+  } else {
+    Import(console, names, size, tables);
+  }
 }
 
 }  // namespace mapper::importer

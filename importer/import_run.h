@@ -10,8 +10,14 @@
 
 namespace mapper::importer {
 
+// A real import, or a dry run that reports what it would change and writes
+// nothing.
+enum class ImportMode { kWrite, kDryRun };
+
 // The importer's steps, in their fixed order: every file is read and every
-// character converted before the mission file is replaced.
-void RunImport(Console& console, std::span<const std::string_view> arguments);
+// character converted before the mission file is replaced. The arguments
+// are the names of the command line.
+void RunImport(Console& console, std::span<const std::string_view> arguments,
+               ImportMode mode);
 
 }  // namespace mapper::importer

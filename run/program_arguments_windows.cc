@@ -12,10 +12,17 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   // system's 8-bit code page.
   int count = 0;
   wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!words) return std::vector<std::string>(argv + 1, argv + argc);
   std::vector<std::string> arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(Utf8(words[i]));
-  LocalFree(words);
+  if (words) {
+    for (int i = 1; i < count; ++i) arguments.push_back(Utf8(words[i]));
+    LocalFree(words);
+  } else {
+    arguments.assign(argv + 1, argv + argc);
+  }
+  // Windows users ask for help with "/?", which no file name can be.
+  for (std::string& argument : arguments) {
+    if (argument == "/?") argument = "--help";
+  }
   return arguments;
 }
 

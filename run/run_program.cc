@@ -50,6 +50,10 @@ int RunProgram(std::string_view program, Console& console,
     EndByInterruption(interruption);
   }
   console.Finish();
+  return TellLostReport(program, status);
+}
+
+int TellLostReport(std::string_view program, int status) {
   if (const int error = ReportOutputError()) {
     // Through C's stream: the programs have no use for the C++ ones, whose
     // start-up would cost every run.

@@ -16,4 +16,9 @@ namespace mapper {
 int RunProgram(std::string_view program, Console& console,
                const std::function<void()>& steps);
 
+// Where the report could not be written to standard output, says so on
+// standard error and gives that error's number for a status of 0; else
+// gives the status.
+int TellLostReport(std::string_view program, int status);
+
 }  // namespace mapper
