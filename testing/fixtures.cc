@@ -1,6 +1,8 @@
 #include "testing/fixtures.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "testing/words.h"
 
@@ -20,6 +22,13 @@ std::vector<std::int16_t> Counting(int count, int first) {
     values.push_back(static_cast<std::int16_t>(first + i));
   }
   return values;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 std::string Filler(std::size_t size, unsigned char seed) {

@@ -24,6 +24,9 @@ MissionMap UniformMap(std::int16_t width, std::int16_t height,
 // The given number of values counting up from the first.
 std::vector<std::int16_t> Counting(int count, int first);
 
+// The bytes of a file outside a scratch directory, such as the sample.
+std::string FileBytes(const std::string& path);
+
 // Recognisable filler that no map block holds: mission data before and after
 // the block.
 std::string Filler(std::size_t size, unsigned char seed);

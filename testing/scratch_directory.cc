@@ -46,4 +46,15 @@ std::vector<std::pair<std::string, std::string>> ScratchDirectory::Snapshot()
   return files;
 }
 
+std::vector<std::pair<std::string, std::filesystem::file_time_type>>
+ScratchDirectory::WriteTimes() const {
+  std::vector<std::pair<std::string, std::filesystem::file_time_type>> times;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    times.emplace_back(entry.path().filename().string(),
+                       entry.last_write_time());
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
 }  // namespace mapper::testing

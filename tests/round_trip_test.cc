@@ -1,7 +1,6 @@
 // Export, edit, import: the mission file must hold exactly the edited map.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,13 +14,6 @@ namespace mapper::testing {
 namespace {
 
 constexpr std::size_t kBlock = 614;
-
-std::string SampleMission() {
-  std::ifstream in(SAMPLE_MISSION_PATH, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Character to value, per section, as the exported table file says.
 std::map<std::string, std::map<char, int>> ReadTable(const std::string& file) {
@@ -83,7 +75,7 @@ class RoundTrip : public ::testing::Test {
 };
 
 TEST_F(RoundTrip, SampleExportedTwiceGivesTheSameTableAndMaps) {
-  directory_.Write("MISS037.DAT", SampleMission());
+  directory_.Write("MISS037.DAT", FileBytes(SAMPLE_MISSION_PATH));
   ASSERT_EQ(Export().status, 0);
   const auto first = directory_.Snapshot();
   const ProgramRun second = Export();
@@ -102,7 +94,8 @@ TEST_F(RoundTrip, UnchangedMapsLeaveTheMissionFileByteForByte) {
     wide.vehicle.push_back(
         static_cast<std::int16_t>(i % 3 ? -1 : 256 + i % 54));
   }
-  for (const std::string& mission : {SampleMission(), MissionFile(wide)}) {
+  for (const std::string& mission :
+       {FileBytes(SAMPLE_MISSION_PATH), MissionFile(wide)}) {
     directory_.Write("MISS037.DAT", mission);
     ASSERT_EQ(Export().status, 0);
     const ProgramRun run = Import();
@@ -112,7 +105,7 @@ TEST_F(RoundTrip, UnchangedMapsLeaveTheMissionFileByteForByte) {
 }
 
 TEST_F(RoundTrip, EditedHexagonsAreTheOnlyOnesThatChange) {
-  const std::string mission = SampleMission();
+  const std::string mission = FileBytes(SAMPLE_MISSION_PATH);
   directory_.Write("MISS037.DAT", mission);
   ASSERT_EQ(Export().status, 0);
   std::string expected = mission;
@@ -129,7 +122,7 @@ TEST_F(RoundTrip, NamesBeyondAsciiNameTheFilesUsed) {
   const std::string mission_name = "Карта_ä.DAT";
   const std::string table_name = "Übersetzung.TBL";
   const std::string base = "Ö";
-  const std::string mission = SampleMission();
+  const std::string mission = FileBytes(SAMPLE_MISSION_PATH);
   directory_.Write(mission_name, mission);
   const ProgramRun exported =
       RunIn(directory_, MAPEXPORT_PATH, {mission_name, table_name, base});
