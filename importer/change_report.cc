@@ -1,6 +1,8 @@
 #include "importer/change_report.h"
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace mapper::importer {
@@ -25,14 +27,29 @@ SegmentChanges::SegmentChanges(MissionReader& mission, SegmentKind kind,
       listing_(listing) {}
 
 void SegmentChanges::Write(std::string_view words) {
-  for (std::size_t at = 0; at + 1 < words.size(); at += 2, ++compared_) {
-    const auto code = static_cast<unsigned char>(DecodeValue(&words[at]));
-    const std::int16_t value = table_[code];
-    const std::optional<std::int16_t> old =
-        compared_ < held_ ? std::optional(old_values_.Next()) : std::nullopt;
-    if (old == value) continue;
-    ++count_;
-    if (listing_ != nullptr) List(compared_, code, old, value);
+  // A piece at a time, the old values decoded together, so that a hexagon
+  // that does not change costs a lookup and a comparison.
+  constexpr std::size_t kPiece = 4096;
+  std::int16_t old[kPiece];
+  const char* word = words.data();
+  for (std::size_t left = words.size() / 2; left > 0;) {
+    const std::size_t piece = std::min(left, kPiece);
+    const std::size_t held =
+        std::min(piece, held_ > compared_ ? held_ - compared_ : 0);
+    old_values_.Next(std::span(old, held));
+    for (std::size_t k = 0; k < piece; ++k) {
+      const auto code = static_cast<unsigned char>(DecodeValue(word + 2 * k));
+      const std::int16_t value = table_[code];
+      if (k < held && old[k] == value) continue;
+      ++count_;
+      if (listing_ != nullptr) {
+        List(compared_ + k, code,
+             k < held ? std::optional(old[k]) : std::nullopt, value);
+      }
+    }
+    compared_ += piece;
+    word += 2 * piece;
+    left -= piece;
   }
 }
 
