@@ -48,6 +48,11 @@ MapSize DecodeMapSize(std::string_view bytes);
 // Where the first value of a segment stands in the file.
 std::uint64_t SegmentOffset(SegmentKind kind, MapSize size);
 
+// Where the map block ends: after the last vehicle value.
+inline std::uint64_t MapBlockEnd(MapSize size) {
+  return kSegmentsOffset + std::uint64_t{6} * size.Hexagons();
+}
+
 // Refuses a negative width or height of the named mission file.
 void CheckMapSize(MapSize size, const std::string& mission_name);
 

@@ -137,7 +137,7 @@ void ReportChanges(Console& console, const FileNames& names, MapSize size,
   console.Write(" is left as it is.");
   console.LineEnd();
   const std::uint64_t file_size = mission.FileSize();
-  const std::uint64_t block_end = kSegmentsOffset + 6 * size.Hexagons();
+  const std::uint64_t block_end = MapBlockEnd(size);
   if (file_size < block_end) {
     console.Write("An import would make it grow from " +
                   std::to_string(file_size) + " to " +

@@ -56,12 +56,11 @@ void PatchMissionFile(Console& console, SystemFile& mission, MapSize size,
   }
   if (copy.place() == StagedFile::Place::kElsewhere) {
     mission.Close();
-    copy.WriteInto(kMapBlockOffset,
-                   kSegmentsOffset - kMapBlockOffset + 6 * size.Hexagons());
+    copy.WriteInto(kMapBlockOffset, MapBlockEnd(size) - kMapBlockOffset);
     return;
   }
   char buffer[kCopyChunk];
-  std::size_t offset = kSegmentsOffset + 6 * size.Hexagons();
+  std::uint64_t offset = MapBlockEnd(size);
   for (;;) {
     const std::size_t got = mission.ReadAt(offset, buffer, kCopyChunk);
     copy.Write(std::string_view(buffer, got));
