@@ -83,7 +83,10 @@ TEST_P(Options, AnswerWithoutTouchingAFile) {
     const ProgramRun run =
         RunWith(sample.directory, program, c.arguments, RunOptions{});
     EXPECT_EQ(run.status, c.status) << run.screen << run.errors;
-    EXPECT_EQ(run.errors, c.errors);
+    // Windows' standard error ends lines with CR LF.
+    std::string errors = run.errors;
+    std::erase(errors, '\r');
+    EXPECT_EQ(errors, c.errors);
     if (c.status == 1) {
       // A name, so an ordinary run that refuses the missing file.
       EXPECT_THAT(run.screen, HasSubstr("*** ERROR: "));
