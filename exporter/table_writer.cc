@@ -39,6 +39,15 @@ char* WriteDigitsBefore(char* end, unsigned n) {
   return end;
 }
 
+// A file name as the legend shows it: a control character such as a line
+// break would end the comment line, and the rest would read as an entry.
+std::string LegendName(std::string name) {
+  for (char& byte : name) {
+    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) byte = '?';
+  }
+  return name;
+}
+
 }  // namespace
 
 EntryLine::EntryLine(unsigned char code, std::int16_t value,
@@ -83,11 +92,11 @@ void WriteTableSection(Console& console, SegmentKind kind,
             "# \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
             "\xC4\xC4 ASCII-code (optional) ");
   WriteLine(*file, "# \xB3       \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4 Value in " +
-                       mission_name);
+                       LegendName(mission_name));
   WriteLine(*file,
             "# \xB3       \xB3   \xDA\xC4\xC4\xC4 Character representing that "
             "value in " +
-                map_name);
+                LegendName(map_name));
   WriteLine(*file, "# \xB3       \xB3   \xB3  \xDA Comments (optional)");
   WriteLine(*file, "#\xC4\xC1\xC4   \xC4\xC4\xC4\xC1\xC4\xC4 \xC1 \xC4\xC1" +
                        std::string(62, '\xC4'));

@@ -49,16 +49,17 @@ class TableWriter : public ::testing::Test {
     return (directory_.path() / "T.TBL").string();
   }
 
-  std::string WriteAll() {
+  std::string WriteAll(const std::string& mission_name = "MISSION.DAT",
+                       const std::string& map_base = "M") {
     OutputBatch outputs;
     Console console(screen_, -1, Rendering::kPlain);
     for (SegmentKind kind : kSegmentKinds) {
-      // Appended rather than "M" + ...: GCC 12 warns falsely (-Wrestrict)
+      // Appended rather than base + ...: GCC 12 warns falsely (-Wrestrict)
       // about that operator+ where it is inlined here.
-      std::string map_name = "M";
+      std::string map_name = map_base;
       map_name += Traits(kind).extension;
-      WriteTableSection(console, kind, tables_[kind], TableName(),
-                        "MISSION.DAT", map_name, outputs);
+      WriteTableSection(console, kind, tables_[kind], TableName(), mission_name,
+                        map_name, outputs);
     }
     outputs.CommitAll();
     return directory_.Read("T.TBL");
@@ -141,6 +142,18 @@ TEST_F(TableWriter, WrittenTableLoadsBackUnchanged) {
     EXPECT_EQ(loaded[kind].values, tables_[kind].values) << Index(kind);
     EXPECT_EQ(loaded[kind].comments, tables_[kind].comments) << Index(kind);
   }
+}
+
+TEST_F(TableWriter, ControlCharactersInNamesDoNotBreakTheLegend) {
+  tables_[SegmentKind::kTerrain].values['@'] = 5;
+  const std::string table =
+      WriteAll("Campaign\nSummer mission 12.DAT", "a\rb\x7F\x1B");
+  EXPECT_NE(table.find(" Value in Campaign?Summer mission 12.DAT\r\n"),
+            std::string::npos);
+  EXPECT_NE(table.find(" value in a?b??.TER\r\n"), std::string::npos);
+  // Every table a run writes is one the next run reads.
+  EXPECT_EQ(ReadTable(table, "T.TBL")[SegmentKind::kTerrain].values,
+            tables_[SegmentKind::kTerrain].values);
 }
 
 }  // namespace
