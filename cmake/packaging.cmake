@@ -25,5 +25,13 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
 endif()
 
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress-man-pages.cmake)
+# Debian's copyright file and changelog, in the same place in a plain install.
+if(NOT WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/package/copyright
+                ${PROJECT_SOURCE_DIR}/package/changelog
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_MAPPER_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian-package-tree.cmake)
 include(CPack)
