@@ -1,8 +1,11 @@
 #include "exporter/export_run.h"
 
 #include <array>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/stop.h"
 #include "exporter/command_line.h"
 #include "exporter/discovery.h"
 #include "exporter/load_map.h"
@@ -46,17 +49,41 @@ SegmentTables LoadTable(Console& console, const std::string& table_name) {
   return tables;
 }
 
+// The table and the maps, the files the run writes.
+std::vector<std::string> Outputs(const FileNames& names) {
+  return {names.table, names.maps[SegmentKind::kTerrain],
+          names.maps[SegmentKind::kObject], names.maps[SegmentKind::kVehicle]};
+}
+
+// Refuses a table or map that would replace the mission file itself, before
+// the mission is read as a table or anything is written.
+void RefuseOutputsOverMission(const FileNames& names) {
+  for (const std::string& output : Outputs(names)) {
+    if (SameFile(names.mission, output)) {
+      throw Refusal{output + " would replace the mission file " +
+                    names.mission + " itself; nothing is written."};
+    }
+  }
+}
+
 }  // namespace
 
 ExportState RunExport(Console& console,
                       std::span<const std::string_view> arguments) {
   ExportState state;
   state.names = ProcessCommandLine(console, arguments);
-  const RunLock lock({state.names.mission, state.names.table});
+  std::vector<std::string> names = Outputs(state.names);
+  names.insert(names.begin(), state.names.mission);
+  RunLock lock(names);
+  RefuseOutputsOverMission(state.names);
   // Open for the whole run: discovery and each map read the segments again.
   MissionReader mission(state.names.mission, MissionReader::Access::kRead);
   state.size = LoadMap(console, mission);
   state.tables = LoadTable(console, state.names.table);
+  // After the table is read, whose own failures come first.
+  for (const std::string& output : Outputs(state.names)) {
+    CheckReplaceable(output);
+  }
   DiscoverNewTypes(console, mission, state.size, state.tables);
 
   OutputBatch outputs;
@@ -71,6 +98,7 @@ ExportState RunExport(Console& console,
                       state.names.mission, state.names.maps[kind], outputs);
   }
   outputs.CommitAll();
+  lock.Release();
   return state;
 }
 

@@ -38,6 +38,32 @@ std::string SiblingName(const std::string& target, std::string_view separators,
          std::string(tail);
 }
 
+void CheckReplaceable(const std::string& name) {
+  if (IsLinkToNothing(name)) {
+    throw Refusal{name +
+                  " is a symbolic link to a file that does not exist; it is "
+                  "left as it is, and nothing is written."};
+  }
+  if (KindOf(name) != FileKind::kRegular) return;
+  CheckWritable(name);
+  const std::string target = ReplacementTarget(name);
+  if (!DirectoryTakesNewFiles(target)) {
+    throw Refusal{name + " may be written but not replaced: its folder " +
+                  FolderOf(target) + " takes no new file. Nothing is written."};
+  }
+  if (!MayReplaceInFolder(target)) {
+    throw Refusal{name +
+                  " may be written but not replaced: it belongs to another "
+                  "user in a shared folder where only a file's owner may "
+                  "replace it. Nothing is written."};
+  }
+}
+
+bool SameFile(const std::string& name, const std::string& other) {
+  return KindOf(other) == FileKind::kRegular &&
+         SystemFile(name, SystemFile::Access::kRead).IsNamedBy(other);
+}
+
 void CheckFilePresent(const std::string& name) {
   OpenPresentFile(name).Close();
 }

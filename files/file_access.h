@@ -40,12 +40,16 @@ class SystemFile {
   // shown_name.
   static SystemFile CreateBeside(const std::string& target,
                                  const std::string& shown_name);
+  // The named file opened for a lock that stands for its name, made empty
+  // where there is none; other users of the folder may open it too.
+  static SystemFile OpenLockFile(const std::string& name);
   // A new file for reading and writing in the system's temporary directory,
   // without a name there, so that it never outlives the process; failures
   // show shown_name.
   static SystemFile CreateTemporary(const std::string& shown_name);
   SystemFile(const SystemFile&) = delete;
   SystemFile& operator=(const SystemFile&) = delete;
+  SystemFile(SystemFile&&) = default;
 
   // Up to size bytes from offset on; fewer only where the file ends.
   std::size_t ReadAt(std::uint64_t offset, char* data, std::size_t size);
@@ -92,6 +96,32 @@ class SystemFile {
 // Whether a new file can be made in the directory of the named file.
 bool DirectoryTakesNewFiles(const std::string& name);
 
+// Whether the process may put a new file in the named file's place: its
+// folder takes new files, and where a folder lets only a file's owner
+// remove it (a shared folder with the sticky bit), the process owns the
+// file or the folder.
+bool MayReplaceInFolder(const std::string& name);
+
+// Stops a run before it writes anything where replacing the named file
+// would fail or lose what the user protected: a symbolic link to nothing
+// (a Refusal), a regular file the user may not write (the create's own
+// failure, such as permission denied), or one that may be written but not
+// replaced (a Refusal that says why). An absent name, and one that is not a
+// regular file, which the replacement itself refuses, pass.
+void CheckReplaceable(const std::string& name);
+
+// Whether the named file, which must be one that can be read, is the file
+// that `other` stands for, links followed; false where `other` is absent.
+bool SameFile(const std::string& name, const std::string& other);
+
+// Whether the name is a symbolic link to a file that does not exist.
+bool IsLinkToNothing(const std::string& name);
+// Throws the create's own failure where the user may not write the file.
+void CheckWritable(const std::string& name);
+
+// The folder a name is in, as the user would type it: "." for a bare name.
+std::string FolderOf(const std::string& name);
+
 // The file that writing `name` replaces: where a symbolic link points.
 std::string ReplacementTarget(const std::string& name);
 
@@ -108,6 +138,9 @@ std::string MoveFileOverKeepingOld(const std::string& from,
 bool PutBack(const std::string& kept, const std::string& target) noexcept;
 // Removes a file even while the run is being interrupted.
 void RemoveFile(const std::string& name);
+
+// What separates the folders of a name: "/", and on Windows "\\" too.
+extern const std::string_view kNameSeparators;
 
 // The name of a file beside target: a dot, as much of target's own name as
 // fits the longest name a directory takes, then a dot and the given tail.

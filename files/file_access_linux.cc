@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -13,6 +14,8 @@
 #include "files/file_access.h"
 
 namespace mapper {
+
+const std::string_view kNameSeparators = "/";
 
 struct SystemFile::Native {
   int descriptor;
@@ -135,22 +138,38 @@ SystemFile SystemFile::CreateBeside(const std::string& target,
   return SystemFile(Own(descriptor), shown_name, path);
 }
 
+SystemFile SystemFile::OpenLockFile(const std::string& name) {
+  // Read only, and readable by all, so that another user's run can lock it
+  // too; a link in its place is never followed.
+  const int descriptor = Retrying([&] {
+    return open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                0444);
+  });
+  if (descriptor < 0) ThrowErrno("create", name);
+  return SystemFile(Own(descriptor), name, name);
+}
+
 SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
   const char* variable = std::getenv("TMPDIR");
-  const std::string directory = variable && *variable ? variable : "/tmp";
+  const bool from_variable = variable && *variable;
+  const std::string directory = from_variable ? variable : "/tmp";
+  // The failure names the folder, which is where the trouble is.
+  const std::string place = directory + (from_variable ? " (from TMPDIR)" : "");
   // A file without a name, where the file system makes one; else one whose
   // name goes at once. Either way nothing is left behind.
   int descriptor = Retrying([&] {
     return open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   });
   if (descriptor >= 0) return SystemFile(Own(descriptor), shown_name, "");
-  if (errno != EOPNOTSUPP && errno != EISDIR) ThrowErrno("create", shown_name);
+  if (errno != EOPNOTSUPP && errno != EISDIR) {
+    ThrowErrno("create a temporary file in", place);
+  }
   std::string path;
   descriptor = Retrying([&] {
     path = directory + "/mapper-XXXXXX";
     return mkostemp(path.data(), O_CLOEXEC);
   });
-  if (descriptor < 0) ThrowErrno("create", shown_name);
+  if (descriptor < 0) ThrowErrno("create a temporary file in", place);
   if (RetryingQuietly([&] { return unlink(path.c_str()); }) != 0) {
     const int error = errno;
     close(descriptor);
@@ -302,6 +321,42 @@ bool DirectoryTakesNewFiles(const std::string& name) {
   ThrowErrno("check", directory);
 }
 
+std::string FolderOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+bool MayReplaceInFolder(const std::string& name) {
+  if (!DirectoryTakesNewFiles(name)) return false;
+  struct stat folder {
+  }, file{};
+  if (!StatusOf(FolderOf(name), folder) || !(folder.st_mode & S_ISVTX)) {
+    return true;
+  }
+  const uid_t user = geteuid();
+  return user == 0 || folder.st_uid == user || !StatusOf(name, file) ||
+         file.st_uid == user;
+}
+
+bool IsLinkToNothing(const std::string& name) {
+  struct stat link {
+  }, status{};
+  if (Retrying([&] { return lstat(name.c_str(), &link); }) != 0) {
+    if (NoSuchFile(errno)) return false;
+    ThrowErrno("check", name);
+  }
+  return S_ISLNK(link.st_mode) && !StatusOf(name, status);
+}
+
+void CheckWritable(const std::string& name) {
+  if (Retrying([&] {
+        return faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS);
+      }) != 0) {
+    ThrowErrno(errno == EACCES || errno == EROFS ? "create" : "check", name);
+  }
+}
+
 std::string ReplacementTarget(const std::string& name) {
   struct stat status {};
   if (Retrying([&] { return lstat(name.c_str(), &status); }) != 0) {
@@ -309,9 +364,10 @@ std::string ReplacementTarget(const std::string& name) {
     ThrowErrno("check", name);
   }
   if (!S_ISLNK(status.st_mode)) return name;
-  const std::unique_ptr<char, decltype(&std::free)> resolved(
-      realpath(name.c_str(), nullptr), &std::free);
-  if (resolved) return resolved.get();
+  // A buffer of the system's own longest path, which the fortified realpath
+  // checks; no path a call can take is longer.
+  char resolved[PATH_MAX];
+  if (realpath(name.c_str(), resolved)) return resolved;
   // A link to nothing yet is replaced itself.
   if (errno == ENOENT) return name;
   ThrowErrno("check", name);

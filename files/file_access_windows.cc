@@ -10,6 +10,8 @@
 
 namespace mapper {
 
+const std::string_view kNameSeparators = "/\\";
+
 struct SystemFile::Native {
   HANDLE handle;
 };
@@ -116,11 +118,21 @@ SystemFile SystemFile::CreateBeside(const std::string& target,
   }
 }
 
+SystemFile SystemFile::OpenLockFile(const std::string& name) {
+  const HANDLE file = OpenFile(name, GENERIC_READ, OPEN_ALWAYS);
+  if (file == INVALID_HANDLE_VALUE) ThrowLastError("create", name);
+  return SystemFile(Own(file), name, name);
+}
+
 SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
   ThrowIfInterrupted();
   wchar_t directory[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, directory);
-  if (length == 0 || length > MAX_PATH) ThrowLastError("create", shown_name);
+  if (length == 0 || length > MAX_PATH) {
+    ThrowLastError("find the temporary folder for", shown_name);
+  }
+  // The failure names the folder, which is where the trouble is.
+  const std::string place = Utf8(std::wstring_view(directory, length));
   const std::wstring stem = std::wstring(directory, length) + L"mapper-" +
                             std::to_wstring(GetCurrentProcessId()) + L".";
   for (unsigned tries = 1;; ++tries) {
@@ -134,7 +146,7 @@ SystemFile SystemFile::CreateTemporary(const std::string& shown_name) {
       return SystemFile(Own(file), shown_name, "");
     }
     if (error != ERROR_FILE_EXISTS || tries == kMostNameTries) {
-      throw FileFailure{"create", shown_name, error};
+      throw FileFailure{"create a temporary file in", place, error};
     }
   }
 }
@@ -292,6 +304,29 @@ bool DirectoryTakesNewFiles(const std::string& name) {
   }
   if (GetLastError() == ERROR_ACCESS_DENIED) return false;
   ThrowLastError("check", name);
+}
+
+std::string FolderOf(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? "." : name.substr(0, slash + 1);
+}
+
+// No folder lets only a file's owner replace it.
+bool MayReplaceInFolder(const std::string& name) {
+  return DirectoryTakesNewFiles(name);
+}
+
+// Links are rare on Windows and need rights to make; one to nothing is
+// refused where it is opened.
+bool IsLinkToNothing(const std::string&) { return false; }
+
+void CheckWritable(const std::string& name) {
+  ThrowIfInterrupted();
+  const DWORD attributes = GetFileAttributesW(Utf16(name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) ThrowLastError("check", name);
+  if (attributes & FILE_ATTRIBUTE_READONLY) {
+    throw FileFailure{"create", name, ERROR_ACCESS_DENIED};
+  }
 }
 
 // A link is replaced itself: links are rare on Windows and need rights to make.

@@ -160,7 +160,9 @@ void ReportChanges(Console& console, const FileNames& names, MapSize size,
 void RunImport(Console& console, std::span<const std::string_view> arguments,
                ImportMode mode) {
   const FileNames names = ProcessCommandLine(console, arguments);
-  const RunLock lock({names.mission, names.table});
+  RunLock lock({names.mission, names.table, names.maps[SegmentKind::kTerrain],
+                names.maps[SegmentKind::kObject],
+                names.maps[SegmentKind::kVehicle]});
   const MapSize size =
       ReadMapSize(names.mission, MissionReader::Access::kReadWrite);
   const PerSegment<TableValues> tables = LoadTables(names.table);
@@ -169,6 +171,7 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
   } else {
     Import(console, names, size, tables);
   }
+  lock.Release();
 }
 
 }  // namespace mapper::importer

@@ -34,7 +34,7 @@ StagedFile::Place MissionCopyPlace(const std::string& mission_name,
                                    const SystemFile& mission) {
   const bool keeps_identity =
       mission.LinkCount() == 1 &&
-      DirectoryTakesNewFiles(ReplacementTarget(mission_name));
+      MayReplaceInFolder(ReplacementTarget(mission_name));
   return keeps_identity ? StagedFile::Place::kBeside
                         : StagedFile::Place::kElsewhere;
 }

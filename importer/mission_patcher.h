@@ -12,8 +12,9 @@ namespace mapper::importer {
 // block. Until the copy is complete the original stays as it was.
 
 // Where the copy is made: elsewhere where replacing the mission file would
-// change its identity, as it has other names or its directory takes no new
-// file; then the new block is written into the file itself, once complete.
+// change its identity, as it has other names, or cannot be done, as its
+// folder takes no new file or lets only the file's owner replace it; then
+// the new block is written into the file itself, once complete.
 // The mission file is given open for reading.
 StagedFile::Place MissionCopyPlace(const std::string& mission_name,
                                    const SystemFile& mission);

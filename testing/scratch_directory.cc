@@ -50,6 +50,8 @@ std::vector<std::pair<std::string, std::filesystem::file_time_type>>
 ScratchDirectory::WriteTimes() const {
   std::vector<std::pair<std::string, std::filesystem::file_time_type>> times;
   for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    // A link's target, where it is here, has an entry of its own.
+    if (entry.is_symlink()) continue;
     times.emplace_back(entry.path().filename().string(),
                        entry.last_write_time());
   }

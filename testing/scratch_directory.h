@@ -20,7 +20,8 @@ class ScratchDirectory {
   std::string Read(const std::string& name) const;
   // Every file in the directory and its bytes, to show that nothing changed.
   std::vector<std::pair<std::string, std::string>> Snapshot() const;
-  // Every file's time of last change, to show that none was written.
+  // The time of last change of every file but links, to show that none was
+  // written.
   std::vector<std::pair<std::string, std::filesystem::file_time_type>>
   WriteTimes() const;
 
