@@ -62,11 +62,11 @@ struct RefusalCase {
   RunAs run_as = RunAs::kTestUser;
 };
 
-class NativeRefusals : public ::testing::TestWithParam<RefusalCase> {};
+class ExportRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
 // Each refusal comes before anything is written: every file, link and mode
 // stays as it was, and nothing new appears.
-TEST_P(NativeRefusals, LeaveEveryFileAsItWas) {
+TEST_P(ExportRefusals, LeaveEveryFileAsItWas) {
   const RefusalCase& c = GetParam();
   ScratchDirectory directory;
   Exported(directory);
@@ -90,8 +90,10 @@ TEST_P(NativeRefusals, LeaveEveryFileAsItWas) {
   }
 }
 
+// Symbolic links, permission bits and users are this system's: those cases
+// are Native.
 INSTANTIATE_TEST_SUITE_P(
-    Export, NativeRefusals,
+    Export, ExportRefusals,
     ::testing::Values(
         RefusalCase{
             .name = "mission_named_as_the_vehicle_map",
@@ -102,27 +104,27 @@ INSTANTIATE_TEST_SUITE_P(
             .error_row = "*** ERROR: X.VEH would replace the mission file "
                          "X.VEH itself; nothing is written.",
             .status = 1},
-        RefusalCase{.name = "table_a_link_to_the_mission",
+        RefusalCase{.name = "Native_table_a_link_to_the_mission",
                     .arrange = {Link("T.TBL", "MISS037.DAT")},
                     .arguments = {"MISS037.DAT", "T.TBL"},
                     .error_row = "*** ERROR: T.TBL would replace the mission "
                                  "file MISS037.DAT itself; nothing is "
                                  "written.",
                     .status = 1},
-        RefusalCase{.name = "write_protected_map",
+        RefusalCase{.name = "Native_write_protected_map",
                     .arrange = {Protected("37.TER")},
                     .error_row = "*** ERROR: Cannot create 37.TER: "
                                  "Permission denied (error 13).",
                     .status = 13,
                     .run_as = RunAs::kUnprivilegedWhenRoot},
-        RefusalCase{.name = "write_protected_table",
+        RefusalCase{.name = "Native_write_protected_table",
                     .arrange = {Protected("TRANSLAT.TBL")},
                     .error_row = "*** ERROR: Cannot create TRANSLAT.TBL: "
                                  "Permission denied (error 13).",
                     .status = 13,
                     .run_as = RunAs::kUnprivilegedWhenRoot},
         RefusalCase{
-            .name = "table_a_link_to_nothing",
+            .name = "Native_table_a_link_to_nothing",
             .arrange = {[](const ScratchDirectory& directory) {
                           fs::remove(directory.path() / "TRANSLAT.TBL");
                         },
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "nothing is written.",
             .status = 1},
         RefusalCase{
-            .name = "map_a_link_to_nothing",
+            .name = "Native_map_a_link_to_nothing",
             .arrange = {[](const ScratchDirectory& directory) {
                           fs::remove(directory.path() / "37.OBJ");
                         },
@@ -142,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "written.",
             .status = 1},
         RefusalCase{
-            .name = "folder_that_takes_no_new_file",
+            .name = "Native_folder_that_takes_no_new_file",
             .arrange = {[](const ScratchDirectory& directory) {
               // After the hand-over to the user who runs it.
               fs::permissions(directory.path(), fs::perms(0555));
