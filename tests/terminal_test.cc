@@ -144,10 +144,17 @@ class TmuxSession {
   bool started() const { return started_; }
 
   std::optional<int> ExitStatus() const {
-    const std::string shown =
-        Tmux({"display-message", "-p", "-t", "run", "#{@status}"}).screen;
-    if (shown.empty() || shown == "\n") return std::nullopt;
+    const std::string shown = Option("@status");
+    if (shown.empty()) return std::nullopt;
     return std::stoi(shown);
+  }
+
+  // A user option that a command in the pane sets; empty until it does.
+  std::string Option(const std::string& name) const {
+    std::string shown =
+        Tmux({"display-message", "-p", "-t", "run", "#{" + name + "}"}).screen;
+    if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    return shown;
   }
 
   // The history and the screen, wrapped rows joined.
@@ -335,6 +342,52 @@ TEST(NativeTerminalInterruption,
   EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
   EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
 }
+
+bool Shows(const TmuxSession& session, const std::string& text) {
+  return session.Text().find(text) != std::string::npos;
+}
+
+struct KeyCase {
+  std::string name;
+  std::string key;  // as tmux send-keys names it
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class NativeTerminalKeyWait : public ::testing::TestWithParam<KeyCase> {};
+
+// A key that sends several bytes is taken whole: whatever of it the program
+// left unread, the shell would read after it as typed, such as "[D" for an
+// arrow. The shell's read after the program gets only the Enter sent later.
+TEST_P(NativeTerminalKeyWait, TakesTheWholeKeyAndLeavesTheShellNothing) {
+  ASSERT_EQ(RunCommand({"tmux", "-V"}).status, 0);
+  ScratchDirectory directory;
+  WriteExportWithAnUndefinedVehicle(directory);
+  ASSERT_FALSE(HasFatalFailure());
+  const TmuxSession session(
+      directory, "sh",
+      {"-c",
+       "\"$0\"; status=$?; tmux set-option -g @ended 1; IFS= read -r rest; "
+       "printf %s \"$rest\" > leftover; exit $status",
+       MAPIMPORT_PATH});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(Eventually([&] { return Shows(session, "Conversion halted"); }))
+      << session.Text();
+  session.SendKey(GetParam().key);
+  ASSERT_TRUE(Eventually([&] { return session.Option("@ended") == "1"; }))
+      << session.Text();
+  session.SendKey("Enter");
+  ASSERT_TRUE(Eventually([&] { return session.ExitStatus().has_value(); }))
+      << session.Text();
+  EXPECT_EQ(session.ExitStatus(), 1);
+  EXPECT_EQ(directory.Read("leftover"), "") << "left for the shell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NativeTerminalKeyWait,
+    ::testing::Values(KeyCase{"arrow", "Left"}, KeyCase{"function_key", "F1"},
+                      KeyCase{"two_byte_letter", "\u00e9"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mapper::testing
