@@ -2,7 +2,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string_view>
 
@@ -14,33 +16,69 @@ namespace mapper {
 
 namespace {
 
+// A key wait's terminal and mode, for SIGCONT to set again: while the
+// program was stopped the shell put its own mode back. Null outside a wait.
+struct WaitMode {
+  int fd;
+  termios mode;
+};
+std::atomic<const WaitMode*> wait_mode{nullptr};
+static_assert(std::atomic<const WaitMode*>::is_always_lock_free,
+              "read in a signal handler");
+
+void SetWaitModeAgain(int) {
+  const int saved_errno = errno;
+  const WaitMode* wait = wait_mode.load();
+  // A job continued in the background would stop on the change; its read
+  // stops it until it is in front again, and SIGCONT comes once more.
+  if (wait && tcgetpgrp(wait->fd) == getpgrp()) {
+    tcsetattr(wait->fd, TCSANOW, &wait->mode);
+  }
+  errno = saved_errno;
+}
+
 // The terminal in the mode for a key, without echo, from construction to
 // destruction, whatever way the wait ends; then in its own mode again.
 class KeyWait {
  public:
   KeyWait(int fd, const termios& own)
-      : fd_(fd), own_(own), first_key_(own), rest_of_key_(own) {
-    for (termios* mode : {&first_key_, &rest_of_key_}) {
+      : own_(own), first_key_{fd, own}, rest_of_key_{fd, own} {
+    for (termios* mode : {&first_key_.mode, &rest_of_key_.mode}) {
       mode->c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
     }
-    first_key_.c_cc[VMIN] = 1;
-    first_key_.c_cc[VTIME] = 0;
+    first_key_.mode.c_cc[VMIN] = 1;
+    first_key_.mode.c_cc[VTIME] = 0;
     // Whatever comes within a tenth of a second, none at the end.
-    rest_of_key_.c_cc[VMIN] = 0;
-    rest_of_key_.c_cc[VTIME] = 1;
-    tcsetattr(fd_, TCSANOW, &first_key_);
+    rest_of_key_.mode.c_cc[VMIN] = 0;
+    rest_of_key_.mode.c_cc[VTIME] = 1;
+    struct sigaction action {};
+    action.sa_handler = SetWaitModeAgain;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &action, &previous_action_);
+    Use(first_key_);
   }
-  ~KeyWait() { tcsetattr(fd_, TCSANOW, &own_); }
+  ~KeyWait() {
+    wait_mode.store(nullptr);
+    tcsetattr(first_key_.fd, TCSANOW, &own_);
+    sigaction(SIGCONT, &previous_action_, nullptr);
+  }
   KeyWait(const KeyWait&) = delete;
   KeyWait& operator=(const KeyWait&) = delete;
 
-  void ReadRestOfKey() { tcsetattr(fd_, TCSANOW, &rest_of_key_); }
+  void ReadRestOfKey() { Use(rest_of_key_); }
 
  private:
-  int fd_;
+  // Recorded first, so that a SIGCONT in between sets the new mode too.
+  void Use(const WaitMode& wait) {
+    wait_mode.store(&wait);
+    tcsetattr(wait.fd, TCSANOW, &wait.mode);
+  }
+
   termios own_;
-  termios first_key_;
-  termios rest_of_key_;
+  WaitMode first_key_;
+  WaitMode rest_of_key_;
+  struct sigaction previous_action_ {};
 };
 
 // A read that a signal does not end, unless it is an interruption.
