@@ -3,6 +3,7 @@
 // same run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -144,10 +145,17 @@ class TmuxSession {
   bool started() const { return started_; }
 
   std::optional<int> ExitStatus() const {
-    const std::string shown =
-        Tmux({"display-message", "-p", "-t", "run", "#{@status}"}).screen;
-    if (shown.empty() || shown == "\n") return std::nullopt;
+    const std::string shown = Option("@status");
+    if (shown.empty()) return std::nullopt;
     return std::stoi(shown);
+  }
+
+  // A user option that a command in the pane sets; empty until it does.
+  std::string Option(const std::string& name) const {
+    std::string shown =
+        Tmux({"display-message", "-p", "-t", "run", "#{" + name + "}"}).screen;
+    if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    return shown;
   }
 
   // The history and the screen, wrapped rows joined.
@@ -156,6 +164,19 @@ class TmuxSession {
 
   void SendKey(const std::string& key) const {
     Tmux({"send-keys", "-t", "run", key});
+  }
+  // Types the characters, none taken as a key's name.
+  void Type(const std::string& text) const {
+    Tmux({"send-keys", "-t", "run", "-l", text});
+  }
+
+  // The pane's terminal modes as `stty -a` shows them.
+  std::string TerminalModes() const {
+    const std::string terminal =
+        Tmux({"display-message", "-p", "-t", "run", "#{pane_tty}"}).screen;
+    return RunCommand({"sh", "-c", "stty -a < \"$0\"",
+                       terminal.substr(0, terminal.find('\n'))})
+        .screen;
   }
 
  private:
@@ -336,5 +357,119 @@ TEST(NativeTerminalInterruption,
   EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
 }
 
+bool Shows(const TmuxSession& session, const std::string& text) {
+  return session.Text().find(text) != std::string::npos;
+}
+
+struct KeyCase {
+  std::string name;
+  std::string key;  // as tmux send-keys names it
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+class NativeTerminalKeyWait : public ::testing::TestWithParam<KeyCase> {};
+
+// A key that sends several bytes is taken whole: whatever of it the program
+// left unread, the shell would read after it as typed, such as "[D" for an
+// arrow. The shell's read after the program gets only the Enter sent later.
+TEST_P(NativeTerminalKeyWait, TakesTheWholeKeyAndLeavesTheShellNothing) {
+  ASSERT_EQ(RunCommand({"tmux", "-V"}).status, 0);
+  ScratchDirectory directory;
+  WriteExportWithAnUndefinedVehicle(directory);
+  ASSERT_FALSE(HasFatalFailure());
+  const TmuxSession session(
+      directory, "sh",
+      {"-c",
+       "\"$0\"; status=$?; tmux set-option -g @ended 1; IFS= read -r rest; "
+       "printf %s \"$rest\" > leftover; exit $status",
+       MAPIMPORT_PATH});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(Eventually([&] { return Shows(session, "Conversion halted"); }))
+      << session.Text();
+  session.SendKey(GetParam().key);
+  ASSERT_TRUE(Eventually([&] { return session.Option("@ended") == "1"; }))
+      << session.Text();
+  session.SendKey("Enter");
+  ASSERT_TRUE(Eventually([&] { return session.ExitStatus().has_value(); }))
+      << session.Text();
+  EXPECT_EQ(session.ExitStatus(), 1);
+  EXPECT_EQ(directory.Read("leftover"), "") << "left for the shell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NativeTerminalKeyWait,
+    ::testing::Values(KeyCase{"arrow", "Left"}, KeyCase{"function_key", "F1"},
+                      KeyCase{"two_byte_letter", "\u00e9"}),
+    [](const auto& info) { return info.param.name; });
+
+// While the program is stopped the shell sets its own modes, with echo and
+// whole lines; after fg the wait is a key wait again: one key, no Enter,
+// ends it, and the key is not shown.
+TEST(NativeTerminalJobControl, AKeyEndsTheWaitAfterCtrlZAndFg) {
+  ASSERT_EQ(RunCommand({"tmux", "-V"}).status, 0);
+  ScratchDirectory plain_directory;
+  WriteExportWithAnUndefinedVehicle(plain_directory);
+  ScratchDirectory directory;
+  WriteExportWithAnUndefinedVehicle(directory);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::vector<std::string> transcript =
+      TrimmedRows(RunIn(plain_directory, MAPIMPORT_PATH, {}).screen);
+
+  // An interactive shell with job control and none of the user's settings.
+  const TmuxSession session(directory, "env",
+                            {"PS1=$ ", "HISTFILE=", "INPUTRC=/dev/null",
+                             std::string("PROGRAM=") + MAPIMPORT_PATH, "bash",
+                             "--norc", "--noprofile", "-i"});
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(Eventually([&] {
+    return TrimmedRows(session.Text()) == std::vector<std::string>{"$"};
+  })) << session.Text();
+  // In a subshell, so that the status is set when fg has ended it; spaced
+  // as the shell shows a job.
+  const std::string command = "( \"$PROGRAM\"; tmux set-option -g @status $? )";
+  session.Type(command);
+  session.SendKey("Enter");
+  ASSERT_TRUE(Eventually([&] { return Shows(session, "Conversion halted"); }))
+      << session.Text();
+  session.SendKey("C-z");
+  ASSERT_TRUE(Eventually([&] { return Shows(session, "Stopped"); }))
+      << session.Text();
+  session.Type("fg");
+  session.SendKey("Enter");
+  // The shell shows the job's command as it continues it.
+  const std::vector<std::string> continued = {"$ fg", command};
+  const auto ends_with = [](const std::vector<std::string>& rows,
+                            const std::vector<std::string>& end) {
+    return rows.size() >= end.size() &&
+           std::equal(end.begin(), end.end(), rows.end() - end.size());
+  };
+  ASSERT_TRUE(Eventually([&] {
+    return ends_with(TrimmedRows(session.Text()), continued);
+  })) << session.Text();
+  ASSERT_TRUE(Eventually([&] {
+    const std::string modes = session.TerminalModes();
+    return modes.find("-icanon") != std::string::npos &&
+           modes.find("-echo ") != std::string::npos;
+  })) << "the key wait's modes are back: "
+      << session.TerminalModes();
+  session.SendKey("x");
+  ASSERT_TRUE(Eventually([&] { return session.ExitStatus().has_value(); }))
+      << session.Text();
+  EXPECT_EQ(session.ExitStatus(), 1);
+
+  // The transcript, the shell's lines around it and a new prompt: the key
+  // was not shown.
+  std::vector<std::string> expected = {"$ " + command};
+  expected.insert(expected.end(), transcript.begin(), transcript.end());
+  EXPECT_TRUE(Eventually([&] {
+    std::vector<std::string> rows = TrimmedRows(session.Text());
+    return ends_with(rows, {"$ fg", command, "$"});
+  })) << session.Text();
+  std::vector<std::string> rows = TrimmedRows(session.Text());
+  ASSERT_GE(rows.size(), expected.size());
+  rows.resize(expected.size());
+  EXPECT_EQ(rows, expected);
+}
 }  // namespace
 }  // namespace mapper::testing
