@@ -38,6 +38,7 @@ void OutputBatch::CommitAll() {
   replaced.reserve(files_.size());
   try {
     for (StagedFile& file : files_) {
+      if (file.unchanged()) continue;
       replaced.push_back({file.target(), file.ReplaceKeepingOld()});
     }
   } catch (...) {

@@ -10,7 +10,7 @@ namespace mapper {
 // The files a run writes, replaced as one set at its end: until the last of
 // them is in place the old versions are kept aside, and a failure or an
 // interruption at any point puts every one of them back as it was before
-// the run.
+// the run. A file whose bytes would not change is left as it is.
 class OutputBatch {
  public:
   StagedFile& Create(const std::string& name);

@@ -1,6 +1,7 @@
 #include "files/staged_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/process.h"
 #include "base/stop.h"
@@ -13,16 +14,53 @@ constexpr std::size_t kBufferSize = 1 << 16;
 }  // namespace
 
 StagedFile::StagedFile(const std::string& target, Place place)
-    : place_(place),
-      name_(target),
-      target_(ReplacementTarget(target)),
-      file_(place == Place::kBeside ? SystemFile::CreateBeside(target_, name_)
-                                    : SystemFile::CreateTemporary(name_)) {
+    : place_(place), name_(target), target_(ReplacementTarget(target)) {
   buffer_.reserve(kBufferSize);
+  // While the new bytes are the target's, nothing is made: a target whose
+  // bytes would not change is left as it is. One that cannot be read is
+  // only replaced.
+  if (KindOf(target_) == FileKind::kRegular) {
+    try {
+      old_.emplace(target_, SystemFile::Access::kRead);
+      compared_.resize(kBufferSize);
+    } catch (const Stop&) {
+    }
+  }
+  if (!old_) MakeFile();
 }
 
 StagedFile::~StagedFile() {
-  if (!replaced_) file_.Discard();
+  if (file_ && !replaced_) file_->Discard();
+}
+
+void StagedFile::MakeFile() {
+  file_.emplace(place_ == Place::kBeside
+                    ? SystemFile::CreateBeside(target_, name_)
+                    : SystemFile::CreateTemporary(name_));
+  // The bytes so far, which are the target's own.
+  std::string piece(kBufferSize, '\0');
+  for (std::uint64_t done = 0; old_ && done < passed_;) {
+    const auto wanted = static_cast<std::size_t>(
+        std::min<std::uint64_t>(passed_ - done, kBufferSize));
+    if (old_->ReadAt(done, piece.data(), wanted) < wanted) {
+      throw FileFailure{"read", name_, 0};
+    }
+    file_->Write(std::string_view(piece.data(), wanted));
+    done += wanted;
+  }
+  old_.reset();
+}
+
+bool StagedFile::MatchesOld(std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    const std::size_t wanted = std::min(bytes.size() - done, kBufferSize);
+    if (old_->ReadAt(passed_ + done, compared_.data(), wanted) < wanted ||
+        std::memcmp(compared_.data(), bytes.data() + done, wanted) != 0) {
+      return false;
+    }
+    done += wanted;
+  }
+  return true;
 }
 
 void StagedFile::Write(std::string_view bytes) {
@@ -31,7 +69,9 @@ void StagedFile::Write(std::string_view bytes) {
 }
 
 void StagedFile::FlushBuffer() {
-  file_.Write(buffer_);
+  if (old_ && !MatchesOld(buffer_)) MakeFile();
+  if (file_) file_->Write(buffer_);
+  passed_ += buffer_.size();
   buffer_.clear();
 }
 
@@ -43,39 +83,51 @@ void StagedFile::Commit() {
 
 void StagedFile::StartFlush() {
   FlushBuffer();
-  file_.StartFlush();
+  if (file_) file_->StartFlush();
 }
 
 void StagedFile::StartCompleting() {
   FlushBuffer();
-  file_.PrepareReplacementOf(target_);
+  if (old_) {
+    char more;
+    if (old_->ReadAt(passed_, &more, 1) == 0) {
+      unchanged_ = true;
+      return;
+    }
+    MakeFile();
+  }
+  file_->PrepareReplacementOf(target_);
 }
 
 void StagedFile::FinishCompleting() {
-  file_.Flush();
-  file_.Close();
+  if (unchanged_) return;
+  file_->Flush();
+  file_->Close();
 }
 
 void StagedFile::Replace() {
-  MoveFileOver(file_.path(), target_, name_);
+  if (!unchanged_) MoveFileOver(file_->path(), target_, name_);
   replaced_ = true;
 }
 
 std::string StagedFile::ReplaceKeepingOld() {
-  std::string kept = MoveFileOverKeepingOld(file_.path(), target_, name_);
+  std::string kept = MoveFileOverKeepingOld(file_->path(), target_, name_);
   replaced_ = true;
   return kept;
 }
 
 void StagedFile::WriteInto(std::uint64_t offset, std::uint64_t size) {
   FlushBuffer();
+  // Every byte so far is the target's own: the block would not change.
+  if (old_ && passed_ >= offset + size) return;
+  if (old_) MakeFile();
   SystemFile target(target_, SystemFile::Access::kReadWrite);
   const InterruptionsDeferred whole_block;
   std::string piece(kBufferSize, '\0');
   for (std::uint64_t done = 0; done < size;) {
     const auto wanted = static_cast<std::size_t>(
         std::min<std::uint64_t>(size - done, kBufferSize));
-    const std::size_t got = file_.ReadAt(offset + done, piece.data(), wanted);
+    const std::size_t got = file_->ReadAt(offset + done, piece.data(), wanted);
     if (got < wanted) throw FileFailure{"read", name_, 0};
     target.WriteAt(offset + done, std::string_view(piece.data(), got));
     done += got;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,10 +13,12 @@ namespace mapper {
 // A file written as a whole: the bytes go to a temporary file beside the
 // target, which replaces the target only once complete. Until then, and
 // after any failure, the target keeps what it held; the temporary file never
-// outlives the object. A symbolic link is followed, so the file it points to
-// is the one replaced, and a replaced file keeps its permissions, owner and
-// group as far as the system lets the process give them.
-// Failures are thrown as FileFailure.
+// outlives the object. A target whose bytes would not change is left as it
+// is, untouched: the bytes are compared with it as they come, and the
+// temporary file is made only at the first one that differs. A symbolic link is
+// followed, so the file it points to is the one replaced, and a replaced file
+// keeps its permissions, owner and group as far as the system lets the process
+// give them. Failures are thrown as FileFailure.
 class StagedFile final : public ByteSink {
  public:
   // Where the bytes wait: beside the target, to replace it, or in the
@@ -40,26 +43,35 @@ class StagedFile final : public ByteSink {
   // and starts its flush; the second waits until the file is on the disk.
   void StartCompleting();
   void FinishCompleting();
-  // Takes the target's place.
+  // Takes the target's place; nothing where it is unchanged.
   void Replace();
   // The same, keeping the target's old version aside for PutBack (empty
-  // when there was none).
+  // when there was none); not for an unchanged file.
   std::string ReplaceKeepingOld();
+  // Once completing has begun: whether the target already holds every byte.
+  bool unchanged() const { return unchanged_; }
   // For a file staged elsewhere: writes `size` of its bytes from `offset` on
-  // into the target at the same place, and through to the disk. An
-  // interruption waits until they are all written.
+  // into the target at the same place, and through to the disk, unless the
+  // target holds them already. An interruption waits until they are all
+  // written.
   void WriteInto(std::uint64_t offset, std::uint64_t size);
   Place place() const { return place_; }
   const std::string& target() const { return target_; }
 
  private:
   void FlushBuffer();
+  void MakeFile();
+  bool MatchesOld(std::string_view bytes);
 
   Place place_;
   std::string name_;  // as the user gave it, for messages
   std::string target_;
-  SystemFile file_;
+  std::optional<SystemFile> old_;   // the target, while every byte matches
+  std::optional<SystemFile> file_;  // made at the first byte that differs
   std::string buffer_;
+  std::string compared_;      // the target's bytes, read to compare
+  std::uint64_t passed_ = 0;  // bytes compared or written so far
+  bool unchanged_ = false;
   bool replaced_ = false;
 };
 

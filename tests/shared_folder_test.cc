@@ -273,6 +273,8 @@ TEST(NativeFileNames, ALineBreakInTheMissionNameKeepsTheTableReadable) {
 TEST(NativeTemporaryFolder, AFailureNamesTheFolderAndWhereItCameFrom) {
   ScratchDirectory directory;
   Exported(directory);
+  // Values the maps change, so that there is a block to write.
+  directory.Write("MISS037.DAT", MissionFile(UniformMap(4, 3, 8)));
   // A second name: the import writes the block into the file itself, from
   // a copy in the temporary folder.
   fs::create_hard_link(directory.path() / "MISS037.DAT",

@@ -126,10 +126,11 @@ Swept SweepClean(const Scenario& scenario, const ScratchDirectory& work) {
          !CreatesFile(swept.kept[swept.writes_from])) {
     ++swept.writes_from;
   }
-  // Else the sweep would pass having failed nothing.
-  if (swept.writes_from == swept.kept.size()) {
+  // Else the sweep would pass having failed nothing. A run that changes
+  // no file's bytes may create none: then no kill can cut a write short.
+  if (swept.kept.empty()) {
     throw std::runtime_error("no call of " + scenario.name +
-                             " creates a file in its directory: the trace "
+                             " touches a file in its directory: the trace "
                              "does not show the program's own calls");
   }
   return swept;
