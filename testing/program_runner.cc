@@ -188,6 +188,14 @@ std::vector<std::string> FirstRows(const std::string& screen,
   return rows;
 }
 
+RunOptions UnderStrace(const std::vector<std::string>& options) {
+  RunOptions run;
+  run.wrapper = {"strace",    "-qq", "-o",
+                 "/dev/null", "-E",  "ASAN_OPTIONS=detect_leaks=0"};
+  run.wrapper.insert(run.wrapper.end(), options.begin(), options.end());
+  return run;
+}
+
 std::vector<std::string> ErrorRows(const std::string& screen) {
   std::vector<std::string> rows = Rows(screen);
   std::erase_if(rows, [](const std::string& row) {

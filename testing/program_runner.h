@@ -46,6 +46,10 @@ struct RunOptions {
   std::size_t read_at_most = SIZE_MAX;
 };
 
+// Options that run the program under strace with these options of its.
+// The sanitizers' leak check cannot work under a tracer, so it is off there.
+RunOptions UnderStrace(const std::vector<std::string>& options);
+
 // Runs a program in the directory, through the launcher the build may set
 // (PROGRAM_LAUNCHER), with standard output to a pipe (so the console renders
 // plain) unless the options say otherwise. Its standard error passes to the

@@ -130,16 +130,6 @@ RunOptions ReadingAtMost(std::size_t bytes) {
   return options;
 }
 
-// Runs the program under strace with these options. The sanitizers' leak
-// check cannot work under a tracer, so it is off there.
-RunOptions UnderStrace(const std::vector<std::string>& options) {
-  RunOptions run;
-  run.wrapper = {"strace",    "-qq", "-o",
-                 "/dev/null", "-E",  "ASAN_OPTIONS=detect_leaks=0"};
-  run.wrapper.insert(run.wrapper.end(), options.begin(), options.end());
-  return run;
-}
-
 // The signal arrives as the program enters its first call of the kind.
 RunOptions SignalledAt(const std::string& call, const std::string& signal) {
   return UnderStrace({"-e", "trace=" + call, "-e",

@@ -216,15 +216,9 @@ TEST(NativeOverlappingRuns, TwoExportsIntoOneNewTableTakeTurns) {
   const std::string first_mission = MissionFile(UniformMap(4, 3, 12));
   directory.Write("MISS012.DAT", first_mission);
   directory.Write("MISS013.DAT", MissionFile(UniformMap(4, 3, 13)));
-  RunOptions held;
-  held.wrapper = {
-      "strace",
-      "-f",
-      "-qq",
-      "-o",
-      "/dev/null",
-      "-e",
-      "inject=rename,renameat,renameat2:delay_enter=1500000:when=1"};
+  const RunOptions held = UnderStrace(
+      {"-f", "-e",
+       "inject=rename,renameat,renameat2:delay_enter=1500000:when=1"});
   ProgramRun first;
   std::thread run_first([&] {
     first = RunWith(directory, kExport, {"MISS012.DAT", "TRANSLAT.TBL", "12"},
