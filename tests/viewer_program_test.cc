@@ -301,6 +301,24 @@ TEST(ViewerRun, HoverTitlesStopAbove256By256Hexagons) {
   }
 }
 
+// The README shows the sample, one hexagon of each map edited, as
+// sample/picture/37.svg: what the program draws of those files today.
+TEST(ViewerRun, DrawsTheReadmesPictureOfTheSample) {
+  const std::string kept = std::string(SAMPLE_PICTURE_DIR) + "/";
+  ScratchDirectory directory;
+  directory.Write("MISS037.DAT", FileBytes(SAMPLE_MISSION_PATH));
+  for (const char* name : {"TRANSLAT.TBL", "37.TER", "37.OBJ", "37.VEH"}) {
+    directory.Write(name, FileBytes(kept + name));
+  }
+  const ProgramRun run = RunIn(directory, kView, {});
+  ASSERT_EQ(run.status, 0) << run.screen;
+  EXPECT_THAT(Rows(run.screen),
+              Contains("An import changes 1 terrain, 1 object and 1 vehicle "
+                       "hexagons of 768."));
+  EXPECT_TRUE(directory.Read("37.svg") == FileBytes(kept + "37.svg"))
+      << "sample/picture/37.svg is not what mapview draws; redraw it";
+}
+
 // The refusals of the sibling that reads the same files: the same rows and
 // status, and nothing written.
 struct SharedRefusal {
