@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "run/maps_diagram.h"
 #include "screen/banner.h"
 
 namespace mapper::viewer {
 namespace {
 
 constexpr int kGreen = 2;
-constexpr std::string_view kDiagramMargin = "                  ";
-constexpr std::string_view kDiagramLabel = "Using filenames:  ";
 
 // The maps and the mission flow through the table into the picture:
 //                   37.TER ┐   ┌──────────────┐
@@ -19,27 +18,12 @@ constexpr std::string_view kDiagramLabel = "Using filenames:  ";
 //              MISS037.DAT ┘
 void DrawDiagram(Console& console, const FileNames& names,
                  const std::string& picture) {
-  const std::string edge(NameWidth(names.table) + 2, '\xC4');
-  const std::string shown_picture =
-      picture == kStandardOutputName ? "standard output" : picture;
-  console.Write(kDiagramMargin);
-  console.WriteName(names.maps[SegmentKind::kTerrain]);
-  console.Write(" \xBF   \xDA" + edge + "\xBF");
-  console.LineEnd();
-  console.Write(kDiagramLabel);
-  console.WriteName(names.maps[SegmentKind::kObject]);
-  console.Write(" \xC5\xC4\xC4\xC4\xB4 ");
-  console.WriteName(names.table);
-  console.Write(" \xC3\xC4\xC4> ");
-  console.WriteName(shown_picture);
-  console.LineEnd();
-  console.Write(kDiagramMargin);
-  console.WriteName(names.maps[SegmentKind::kVehicle]);
-  console.Write(" \xB4   \xC0" + edge + "\xD9");
-  console.LineEnd();
+  DrawMapsDiagram(console, names,
+                  picture == kStandardOutputName ? "standard output" : picture,
+                  true);
   // The mission's name ends where the maps' names end.
   const std::size_t end =
-      kDiagramMargin.size() + NameWidth(names.maps[SegmentKind::kVehicle]);
+      kMapsDiagramIndent + NameWidth(names.maps[SegmentKind::kVehicle]);
   const std::size_t width = NameWidth(names.mission);
   console.Write(std::string(end > width ? end - width : 0, ' '));
   console.WriteName(names.mission);
