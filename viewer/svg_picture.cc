@@ -212,8 +212,8 @@ class SvgWriter {
          << ")\">\n";
     Rulers();
     Terrain();
-    Objects();
-    Vehicles();
+    Markers(SegmentKind::kObject, "objects", Of(SegmentKind::kObject).common());
+    Markers(SegmentKind::kVehicle, "vehicles", -1);
     Marks();
     out_ << "</g>\n";
     Legend();
@@ -348,29 +348,15 @@ class SvgWriter {
     out_ << "</g>\n";
   }
 
-  void Objects() {
-    const SegmentValues& objects = Of(SegmentKind::kObject);
-    const auto& values = picture_.values[SegmentKind::kObject];
-    out_ << "<g id=\"objects\" pointer-events=\"none\">\n";
+  // The objects and the units: a shape where the value is not the one
+  // that the segment leaves undrawn.
+  void Markers(SegmentKind kind, std::string_view group, std::int16_t undrawn) {
+    const SegmentValues& segment = Of(kind);
+    const auto& values = picture_.values[kind];
+    out_ << "<g id=\"" << group << "\" pointer-events=\"none\">\n";
     for (std::size_t k = 0; k < values.size(); ++k) {
-      if (values[k] == objects.common() ||
-          Marked(k, kUndefinedMark, SegmentKind::kObject)) {
-        continue;
-      }
-      Place(SlotId('o', objects.Slot(values[k])), k);
-    }
-    out_ << "</g>\n";
-  }
-
-  void Vehicles() {
-    const SegmentValues& vehicles = Of(SegmentKind::kVehicle);
-    const auto& values = picture_.values[SegmentKind::kVehicle];
-    out_ << "<g id=\"vehicles\" pointer-events=\"none\">\n";
-    for (std::size_t k = 0; k < values.size(); ++k) {
-      if (values[k] == -1 || Marked(k, kUndefinedMark, SegmentKind::kVehicle)) {
-        continue;
-      }
-      Place(SlotId('v', vehicles.Slot(values[k])), k);
+      if (values[k] == undrawn || Marked(k, kUndefinedMark, kind)) continue;
+      Place(SlotId(kSegmentIds[Index(kind)], segment.Slot(values[k])), k);
     }
     out_ << "</g>\n";
   }
