@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/exported_mission.h"
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
 
@@ -69,11 +70,7 @@ Place CentreOf(const std::string& id, int row, int column) {
 // A scratch directory with the sample exported into it.
 class Exported {
  public:
-  Exported() {
-    directory.Write("MISS037.DAT", FileBytes(SAMPLE_MISSION_PATH));
-    const ProgramRun run = RunIn(directory, kExport, {});
-    EXPECT_EQ(run.status, 0) << run.screen;
-  }
+  Exported() { ExportInto(directory, kExport, FileBytes(SAMPLE_MISSION_PATH)); }
   // Puts a character into a map (its rows kWidth long, CR LF between).
   void Edit(const std::string& map, int row, int column, char code) const {
     std::string text = directory.Read(map);
@@ -347,21 +344,20 @@ TEST_P(ViewerSharedRefusals, AreTheSiblingsAndLeaveEveryFile) {
 }
 
 void ExportSample(const ScratchDirectory& directory) {
-  directory.Write("MISS037.DAT", FileBytes(SAMPLE_MISSION_PATH));
-  ASSERT_EQ(RunIn(directory, kExport, {}).status, 0);
+  ExportInto(directory, kExport, FileBytes(SAMPLE_MISSION_PATH));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ViewerSharedRefusals,
     ::testing::Values(
         SharedRefusal{"missing mission", [](const auto&) {}, kExport, {}},
-        SharedRefusal{
-            "negative size",
-            [](const ScratchDirectory& directory) {
-              directory.Write("MISS037.DAT", MissionFile(MissionMap{-3, 4}));
-            },
-            kExport,
-            {}},
+        SharedRefusal{"negative size",
+                      [](const ScratchDirectory& directory) {
+                        directory.Write("MISS037.DAT", MissionFile(MissionMap{
+                                                           -3, 4, {}, {}, {}}));
+                      },
+                      kExport,
+                      {}},
         SharedRefusal{"mission is a directory",
                       [](const ScratchDirectory& directory) {
                         fs::create_directory(directory.path() / "MISS037.DAT");
