@@ -298,6 +298,71 @@ TEST(ViewerRun, HoverTitlesStopAbove256By256Hexagons) {
   }
 }
 
+// The centres a large map's group draws: each path's vertices, by marker.
+std::vector<Place> MarkedVertices(const std::string& svg,
+                                  const std::string& group) {
+  const std::size_t start = svg.find("<g id=\"" + group + "\"");
+  if (start == std::string::npos) return {};
+  const std::string part = svg.substr(start, svg.find("\n</g>", start) - start);
+  static const std::regex kPath(
+      "<path d=\"([^\"]*)\" style=\"marker:url\\(#m([a-z0-9]+)\\)\"");
+  static const std::regex kStep("([Mhl])(-?[0-9]+)(?: (-?[0-9]+))?");
+  std::vector<Place> vertices;
+  for (std::sregex_iterator it(part.begin(), part.end(), kPath), last;
+       it != last; ++it) {
+    const std::string d = (*it)[1];
+    int x = 0;
+    int y = 0;
+    for (std::sregex_iterator step(d.begin(), d.end(), kStep), end; step != end;
+         ++step) {
+      const std::string command = (*step)[1];
+      const int a = std::stoi((*step)[2]);
+      const int b = (*step)[3].matched ? std::stoi((*step)[3]) : 0;
+      if (command == "M") {
+        x = a;
+        y = b;
+      } else {
+        x += a;
+        y += b;
+      }
+      vertices.push_back({(*it)[2], x, y});
+    }
+  }
+  return vertices;
+}
+
+// Above 256 x 256 a row's hexagons of one value are the vertices of one
+// path: every hexagon at its centre, once, with its value's shape; a lone
+// unit too.
+TEST(ViewerRun, DrawsEveryHexagonOfALargeMapAsAMarker) {
+  constexpr int kSide = 257;
+  MissionMap map = UniformMap(kSide, kSide, 0);
+  for (std::size_t k = 0; k < map.terrain.size(); ++k) {
+    map.terrain[k] = static_cast<std::int16_t>(k % 3 == 0 ? 5 : 9);
+  }
+  std::fill(map.vehicle.begin(), map.vehicle.end(), std::int16_t{-1});
+  map.vehicle[kSide + 2] = 0x0101;
+  ScratchDirectory directory;
+  directory.Write("MISS037.DAT", MissionFile(map));
+  ASSERT_EQ(RunIn(directory, kView, {}).status, 0);
+  const std::string svg = directory.Read("37.svg");
+  std::vector<Place> expected;
+  for (int row = 0; row < kSide; ++row) {
+    for (int column = 0; column < kSide; ++column) {
+      const std::size_t k = static_cast<std::size_t>(row * kSide + column);
+      expected.push_back(CentreOf(k % 3 == 0 ? "t0" : "t1", row, column));
+    }
+  }
+  std::vector<Place> drawn = MarkedVertices(svg, "terrain");
+  std::sort(drawn.begin(), drawn.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_TRUE(drawn == expected) << drawn.size() << " vertices drawn";
+  // The lone unit's path is a point drawn twice: start and end.
+  EXPECT_THAT(MarkedVertices(svg, "vehicles"),
+              ElementsAre(CentreOf("v1", 1, 2), CentreOf("v1", 1, 2)));
+  EXPECT_THAT(MarkedVertices(svg, "objects"), IsEmpty());
+}
+
 // The README shows the sample, one hexagon of each map edited, as
 // sample/picture/37.svg: what the program draws of those files today.
 TEST(ViewerRun, DrawsTheReadmesPictureOfTheSample) {

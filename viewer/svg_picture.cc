@@ -274,7 +274,20 @@ class SvgWriter {
          << HexText(kChangeColour) << "\" stroke-width=\"2.5\"/>\n"
          << "<g id=\"e\"><use href=\"#h\" fill=\"#000\"/><path "
             "d=\"M-4-4l8 8m0-8-8 8\" stroke=\"#f00\" "
-            "stroke-width=\"2\"/></g>\n</defs>\n";
+            "stroke-width=\"2\"/></g>\n";
+    if (!hover_) {
+      for (const SegmentValues& segment : segments_) {
+        for (std::size_t k = 0; k < segment.present().size(); ++k) {
+          const std::string id =
+              SlotId(kSegmentIds[Index(segment.kind())], static_cast<int>(k));
+          out_ << "<marker id=\"m" << id
+               << "\" markerUnits=\"userSpaceOnUse\" overflow=\"visible\">"
+                  "<use href=\"#"
+               << id << "\"/></marker>\n";
+        }
+      }
+    }
+    out_ << "</defs>\n";
   }
 
   void Rulers() {
@@ -333,14 +346,14 @@ class SvgWriter {
   void Terrain() {
     const SegmentValues& terrain = Of(SegmentKind::kTerrain);
     const auto& values = picture_.values[SegmentKind::kTerrain];
+    if (!hover_) {
+      MarkerRows(SegmentKind::kTerrain, "terrain", std::nullopt);
+      return;
+    }
     out_ << "<g id=\"terrain\">\n";
     for (std::size_t k = 0; k < values.size(); ++k) {
       if (Marked(k, kUndefinedMark, SegmentKind::kTerrain)) continue;
       const std::string id = SlotId('t', terrain.Slot(values[k]));
-      if (!hover_) {
-        Place(id, k);
-        continue;
-      }
       const Point centre = geometry_.Centre(CellOf(k));
       out_ << "<use href=\"#" << id << "\" x=\"" << centre.x << "\" y=\""
            << centre.y << "\"><title>" << HexagonTitle(k) << "</title></use>\n";
@@ -351,12 +364,66 @@ class SvgWriter {
   // The objects and the units: a shape where the value is not the one
   // that the segment leaves undrawn.
   void Markers(SegmentKind kind, std::string_view group, std::int16_t undrawn) {
+    if (!hover_) {
+      MarkerRows(kind, group, undrawn);
+      return;
+    }
     const SegmentValues& segment = Of(kind);
     const auto& values = picture_.values[kind];
     out_ << "<g id=\"" << group << "\" pointer-events=\"none\">\n";
     for (std::size_t k = 0; k < values.size(); ++k) {
       if (values[k] == undrawn || Marked(k, kUndefinedMark, kind)) continue;
       Place(SlotId(kSegmentIds[Index(kind)], segment.Slot(values[k])), k);
+    }
+    out_ << "</g>\n";
+  }
+
+  // A large map's shapes: for each row and value, one line through the
+  // hexagons' centres with the value's shape as a marker on every vertex,
+  // some 4 bytes a hexagon.
+  void MarkerRows(SegmentKind kind, std::string_view group,
+                  std::optional<std::int16_t> undrawn) {
+    const SegmentValues& segment = Of(kind);
+    const auto& values = picture_.values[kind];
+    const char prefix = kSegmentIds[Index(kind)];
+    const std::size_t slots = segment.present().size();
+    std::vector<std::string> paths(slots);
+    std::vector<Point> last(slots);
+    std::vector<char> lone(slots);
+    out_ << "<g id=\"" << group
+         << "\" fill=\"none\" pointer-events=\"none\">\n";
+    std::size_t k = 0;
+    for (int row = 0; row < picture_.size.height; ++row) {
+      for (int column = 0; column < picture_.size.width; ++column, ++k) {
+        if ((undrawn && values[k] == *undrawn) ||
+            Marked(k, kUndefinedMark, kind)) {
+          continue;
+        }
+        const auto slot = static_cast<std::size_t>(segment.Slot(values[k]));
+        const Point at = geometry_.Centre({row, column});
+        std::string& path = paths[slot];
+        if (path.empty()) {
+          path = 'M' + std::to_string(at.x) + ' ' + std::to_string(at.y);
+          lone[slot] = 1;
+        } else if (at.y == last[slot].y) {
+          path += 'h' + std::to_string(at.x - last[slot].x);
+          lone[slot] = 0;
+        } else {
+          path += 'l' + std::to_string(at.x - last[slot].x) + ' ' +
+                  std::to_string(at.y - last[slot].y);
+          lone[slot] = 0;
+        }
+        last[slot] = at;
+      }
+      for (std::size_t slot = 0; slot < slots; ++slot) {
+        if (paths[slot].empty()) continue;
+        // A path of one point has no vertex to draw a marker on.
+        if (lone[slot] != 0) paths[slot] += "h0";
+        out_ << "<path d=\"" << paths[slot] << "\" style=\"marker:url(#m"
+             << std::string_view(&prefix, 1) << static_cast<long>(slot)
+             << ")\"/>\n";
+        paths[slot].clear();
+      }
     }
     out_ << "</g>\n";
   }
