@@ -381,6 +381,43 @@ TEST(ViewerRun, DrawsTheReadmesPictureOfTheSample) {
       << "sample/picture/37.svg is not what mapview draws; redraw it";
 }
 
+struct OptionCase {
+  std::vector<std::string> arguments;
+  int status;
+  std::string screen_part;  // in standard output
+  std::string errors;       // standard error, without Windows' CRs
+};
+
+TEST(ViewerOptions, AnswerWithoutTouchingAFile) {
+  const OptionCase cases[] = {
+      {{"--help"}, 0, "  -o, --output FILE", ""},
+      {{"-h"}, 0, "      --layout LAYOUT", ""},
+      {{"--help"}, 0, "\nThe manual: man mapview\n", ""},
+      {{"--version"}, 0, "mapview 1.", ""},
+      {{"-o"},
+       64,
+       "",
+       "mapview: option '-o' needs a FILE\nTry 'mapview --help'.\n"},
+      {{"--layout=odd-r", "--frobnicate"},
+       64,
+       "",
+       "mapview: unknown option '--frobnicate'\nTry 'mapview --help'.\n"},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    Exported sample;
+    const Files before = sample.directory.Snapshot();
+    const ProgramRun run =
+        RunWith(sample.directory, kView, c.arguments, RunOptions{});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_THAT(run.screen, HasSubstr(c.screen_part));
+    std::string errors = run.errors;
+    std::erase(errors, '\r');
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(sample.directory.Snapshot(), before);
+  }
+}
+
 // The refusals of the sibling that reads the same files: the same rows and
 // status, and nothing written.
 struct SharedRefusal {

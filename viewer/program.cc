@@ -8,10 +8,8 @@ namespace {
 
 constexpr Option kOptions[] = {
     {"--output", 'o', "FILE",
-     "write the picture to FILE (default MAPBASE.svg; - for standard output)"},
-    {"--layout", 0, "LAYOUT",
-     "odd-r (default), even-r, odd-q or even-q: which rows or columns are "
-     "pushed"},
+     "picture file (default MAPBASE.svg; -: standard output)"},
+    {"--layout", 0, "LAYOUT", "odd-r (default), even-r, odd-q or even-q"},
 };
 
 }  // namespace
@@ -20,9 +18,9 @@ const Program kThisProgram = {
     .name = "mapview",
     .synopsis = "[MISSION [TABLE [MAPBASE]]]",
     .summary =
-        "Draws the mission file's map as hexagons in an SVG picture, with a "
-        "legend from\nthe translation table and an outline on every hexagon "
-        "that an import would change.\n",
+        "Draws the map as hexagons in an SVG picture, with a legend from the "
+        "table\nand an outline on every hexagon that an import would "
+        "change.\n",
     .names =
         "  MISSION  mission file to read (default MISS037.DAT)\n"
         "  TABLE    translation table to read (default TRANSLAT.TBL)\n"
