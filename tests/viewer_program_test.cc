@@ -233,15 +233,17 @@ TEST(ViewerRun, MarksListsAndDrawsEveryCharacterWithoutAValue) {
 
 TEST(ViewerRun, SendsThePictureToStandardOutputAndTheReportToStandardError) {
   Exported sample;
-  Exported written;
-  ASSERT_EQ(RunIn(written.directory, kView, {}).status, 0);
   const Files before = sample.directory.Snapshot();
   const ProgramRun run = RunWith(sample.directory, kView, {"-o", "-"}, {});
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(run.screen, written.directory.Read("37.svg"));
-  EXPECT_THAT(Rows(run.errors),
-              Contains("The picture went to standard output."));
+  // Windows' standard error ends lines with CR LF.
+  std::string errors = run.errors;
+  std::erase(errors, '\r');
+  EXPECT_THAT(Rows(errors), Contains("The picture went to standard output."));
   EXPECT_EQ(sample.directory.Snapshot(), before);
+  // The same bytes as the picture the same files give in a file.
+  ASSERT_EQ(RunIn(sample.directory, kView, {}).status, 0);
+  EXPECT_TRUE(run.screen == sample.directory.Read("37.svg"));
 }
 
 TEST(ViewerRun, WritesThePictureUnderTheNameOfTheOption) {
