@@ -11,8 +11,9 @@ namespace mapper::viewer {
 inline constexpr std::size_t kMostHoverHexagons = 256 * 256;
 
 // Writes the picture as SVG: a heading, the map with its rulers, and the
-// legend beside it. The shapes are defined once and placed with <use>, so
-// that a hexagon costs some 40 bytes.
+// legend beside it. The shapes are defined once: placed with <use>, each
+// with its title, up to kMostHoverHexagons; above, as markers on one path
+// per row and value, so that a hexagon costs under 50 bytes.
 void WriteSvgPicture(const MapPicture& picture, Layout layout, ByteSink& sink);
 
 }  // namespace mapper::viewer
