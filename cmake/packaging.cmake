@@ -8,7 +8,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "mapexport writes the terrain, object and vehicle layers of a mission
 file's map as three ASCII maps, one character per hexagon, and keeps a
 translation table of which character stands for which value. mapimport
-writes the edited maps back into the mission file.")
+writes the edited maps back into the mission file. mapview draws the map
+as hexagons in an SVG picture, with the hexagons an import would change.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/stop.h"
-#include "exporter/unit_description.h"
 #include "format/table_loader.h"
+#include "format/unit_description.h"
 #include "format/value_map.h"
 
 namespace mapper::exporter {

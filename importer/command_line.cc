@@ -2,16 +2,13 @@
 
 #include <string>
 
+#include "run/maps_diagram.h"
 #include "screen/banner.h"
 
 namespace mapper::importer {
 namespace {
 
 constexpr int kBlue = 1;
-// Code page 437 box drawing.
-constexpr char kHorizontal = '\xC4';
-constexpr std::string_view kDiagramMargin = "                  ";
-constexpr std::string_view kDiagramLabel = "Using filenames:  ";
 
 // The note depends on the number of arguments only.
 void WriteNote(Console& console, std::span<const std::string_view> arguments,
@@ -33,25 +30,8 @@ void WriteNote(Console& console, std::span<const std::string_view> arguments,
   console.LineEnd();
 }
 
-// The map names all have the same length, so the corners beside them line
-// up and the box around the table name closes.
 void DrawDiagram(Console& console, const FileNames& names) {
-  const std::string edge(NameWidth(names.table) + 2, kHorizontal);
-  console.Write(kDiagramMargin);
-  console.WriteName(names.maps[SegmentKind::kTerrain]);
-  console.Write(" \xBF   \xDA" + edge + "\xBF");
-  console.LineEnd();
-  console.Write(kDiagramLabel);
-  console.WriteName(names.maps[SegmentKind::kObject]);
-  console.Write(" \xC5\xC4\xC4\xC4\xB4 ");
-  console.WriteName(names.table);
-  console.Write(" \xC3\xC4\xC4> ");
-  console.WriteName(names.mission);
-  console.LineEnd();
-  console.Write(kDiagramMargin);
-  console.WriteName(names.maps[SegmentKind::kVehicle]);
-  console.Write(" \xD9   \xC0" + edge + "\xD9");
-  console.LineEnd();
+  DrawMapsDiagram(console, names, names.mission, false);
   console.LineEnd();
 }
 

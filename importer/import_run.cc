@@ -9,51 +9,13 @@
 #include "files/mission_file.h"
 #include "files/run_lock.h"
 #include "files/staged_file.h"
-#include "format/map_conversion.h"
-#include "format/section_loader.h"
-#include "importer/change_report.h"
 #include "importer/command_line.h"
 #include "importer/mission_patcher.h"
+#include "maps/change_report.h"
+#include "maps/map_reading.h"
 
 namespace mapper::importer {
 namespace {
-
-// Each section of the table file, which is read once.
-PerSegment<TableValues> LoadTables(const std::string& table_name) {
-  PerSegment<TableValues> tables;
-  const std::string contents = ReadFileContents(OpenPresentFile(table_name));
-  const std::vector<std::string_view> lines = TableFileLines(contents);
-  for (SegmentKind kind : kSegmentKinds) {
-    FillTable(tables[kind], kUnassignedCode);
-    ReadTableSection(lines, kind, table_name, tables[kind]);
-  }
-  return tables;
-}
-
-// Reads the map file once, a block at a time, and converts it into the copy
-// of the mission file; a file with fewer hexagons than the map needs is
-// refused. Gives the first character without a value, if any.
-std::optional<UndefinedCharacter> ConvertMap(const std::string& map_name,
-                                             const TableValues& table,
-                                             MapSize size, ByteSink& copy) {
-  constexpr std::size_t kBlockSize = 1 << 16;
-  SystemFile file = OpenPresentFile(map_name);
-  MapConversion conversion(table, size, copy);
-  // Not cleared first: every byte used is read into it.
-  const auto block = std::make_unique_for_overwrite<char[]>(kBlockSize);
-  // Reading stops at the hexagons the map needs, however many lines follow.
-  for (std::uint64_t offset = 0; !conversion.complete();) {
-    const std::size_t got = file.ReadAt(offset, block.get(), kBlockSize);
-    if (got == 0) break;
-    conversion.Feed(std::string_view(block.get(), got));
-    offset += got;
-  }
-  conversion.Finish();
-  if (!conversion.complete()) {
-    throw Refusal(ShortMapMessage(map_name, conversion.hexagons(), size));
-  }
-  return conversion.undefined();
-}
 
 // The explanation of a character without a value, and a key press to read
 // it by, before the run ends.
@@ -150,7 +112,8 @@ void ReportChanges(Console& console, const FileNames& names, MapSize size,
                   std::to_string(size.Hexagons()) + " hexagons change");
     console.LineEnd();
     if (counts[kind] == 0) continue;
-    SegmentChanges listing(mission, kind, size, tables[kind], &console);
+    ChangeListing rows(console, size);
+    SegmentChanges listing(mission, kind, size, tables[kind], &rows);
     ConvertMap(names.maps[kind], codes[kind], size, listing);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "run/run_program.h"
@@ -92,6 +93,13 @@ int RunCommandLine(const Program& program,
       return Show(program.name, VersionLine(program));
     case CommandLine::Request::kRun:
       break;
+  }
+  if (program.report_on_standard_error != nullptr &&
+      program.report_on_standard_error(line)) {
+    // Keys are never waited for here: no input to read them from.
+    Console console(std::cerr, -1, Rendering::kPlain);
+    return RunProgram(program.name, console,
+                      [&] { program.run(console, line); });
   }
   Console console = Console::ForStandardStreams();
   return RunProgram(program.name, console, [&] { program.run(console, line); });

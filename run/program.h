@@ -18,6 +18,9 @@ struct Program {
   std::string_view example;         // a command line
   // The steps, given the console and the command line that asks for a run.
   void (*run)(Console& console, const CommandLine& line);
+  // Whether the command line gives standard output to what the run writes
+  // there, so that the screen goes to standard error; never where none.
+  bool (*report_on_standard_error)(const CommandLine& line) = nullptr;
 };
 
 // Each program's own, defined in its folder; the one main runs it.

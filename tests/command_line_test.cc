@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "format/map_block.h"
+#include "testing/exported_mission.h"
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
 #include "testing/words.h"
@@ -34,11 +35,7 @@ std::string NameOf(const std::string& program) {
 // maps.
 class Exported {
  public:
-  Exported() {
-    directory.Write("MISS037.DAT", FileBytes(SAMPLE_MISSION_PATH));
-    const ProgramRun run = RunIn(directory, kExport, {});
-    EXPECT_EQ(run.status, 0) << run.screen;
-  }
+  Exported() { ExportInto(directory, kExport, FileBytes(SAMPLE_MISSION_PATH)); }
   ScratchDirectory directory;
 };
 

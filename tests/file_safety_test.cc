@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 
 const std::string kExport = MAPEXPORT_PATH;
 const std::string kImport = MAPIMPORT_PATH;
+const std::string kView = MAPVIEW_PATH;
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
@@ -335,9 +336,11 @@ TEST_P(SecondRun, IsRefusedWhileAnImportWorksOnTheSameFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NativeEnvironments, SecondRun,
-                         ::testing::Values(kImport, kExport),
+                         ::testing::Values(kImport, kExport, kView),
                          [](const auto& info) {
-                           return info.param == kImport ? "import" : "export";
+                           return info.param == kImport   ? "import"
+                                  : info.param == kExport ? "export"
+                                                          : "view";
                          });
 
 TEST(NativeIdentity, ARootRunKeepsTheOwnerAndGroupOfAUsersFiles) {

@@ -1,11 +1,11 @@
-#include "exporter/unit_description.h"
+#include "format/unit_description.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <set>
 
-namespace mapper::exporter {
+namespace mapper {
 namespace {
 
 struct UnitCase {
@@ -61,4 +61,4 @@ TEST(DescribeUnit, NoDescriptionIsLongerThan25Characters) {
 }
 
 }  // namespace
-}  // namespace mapper::exporter
+}  // namespace mapper

@@ -1,11 +1,11 @@
-#include "importer/change_report.h"
+#include "maps/change_report.h"
 
 #include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
 
-namespace mapper::importer {
+namespace mapper {
 
 TableValues CodeTable(const TableValues& table) {
   TableValues codes;
@@ -19,12 +19,11 @@ TableValues CodeTable(const TableValues& table) {
 
 SegmentChanges::SegmentChanges(MissionReader& mission, SegmentKind kind,
                                MapSize size, const TableValues& table,
-                               Console* listing)
+                               ChangeListener* listener)
     : table_(table),
       old_values_(mission.Segment(kind, size, mission.HeldValues(kind, size))),
       held_(mission.HeldValues(kind, size)),
-      size_(size),
-      listing_(listing) {}
+      listener_(listener) {}
 
 void SegmentChanges::Write(std::string_view words) {
   // A piece at a time, the old values decoded together, so that a hexagon
@@ -42,9 +41,10 @@ void SegmentChanges::Write(std::string_view words) {
       const std::int16_t value = table_[code];
       if (k < held && old[k] == value) continue;
       ++count_;
-      if (listing_ != nullptr) {
-        List(compared_ + k, code,
-             k < held ? std::optional(old[k]) : std::nullopt, value);
+      if (listener_ != nullptr) {
+        listener_->Changed(compared_ + k, code,
+                           k < held ? std::optional(old[k]) : std::nullopt,
+                           value);
       }
     }
     compared_ += piece;
@@ -53,16 +53,17 @@ void SegmentChanges::Write(std::string_view words) {
   }
 }
 
-void SegmentChanges::List(std::size_t index, unsigned char code,
-                          std::optional<std::int16_t> old, std::int16_t value) {
+void ChangeListing::Changed(std::size_t index, unsigned char code,
+                            std::optional<std::int16_t> old,
+                            std::int16_t value) {
   const auto width = static_cast<std::size_t>(size_.width);
-  listing_->Write("  hexagon " + std::to_string(index + 1) + " (row " +
-                  std::to_string(index / width) + ", column " +
-                  std::to_string(index % width) +
-                  "): " + (old ? std::to_string(*old) : std::string("none")) +
-                  " -> " + std::to_string(value) + " '" +
-                  std::string(1, static_cast<char>(code)) + "'");
-  listing_->LineEnd();
+  console_.Write("  hexagon " + std::to_string(index + 1) + " (row " +
+                 std::to_string(index / width) + ", column " +
+                 std::to_string(index % width) +
+                 "): " + (old ? std::to_string(*old) : std::string("none")) +
+                 " -> " + std::to_string(value) + " '" +
+                 std::string(1, static_cast<char>(code)) + "'");
+  console_.LineEnd();
 }
 
-}  // namespace mapper::importer
+}  // namespace mapper

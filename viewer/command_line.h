@@ -1,0 +1,23 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "run/file_names.h"
+#include "screen/console.h"
+
+namespace mapper::viewer {
+
+// The name `-o -` gives: the picture goes to standard output.
+inline constexpr std::string_view kStandardOutputName = "-";
+
+// Banner and the diagram of which file flows where; no file is tested here.
+// Arguments are the names of the command line, in the exporter's order:
+// mission file, table file, base name of the maps. The picture is named by
+// -o, or else after the maps.
+FileNames ProcessCommandLine(Console& console,
+                             std::span<const std::string_view> arguments,
+                             std::string_view output, std::string& picture);
+
+}  // namespace mapper::viewer

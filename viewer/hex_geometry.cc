@@ -1,0 +1,79 @@
+#include "viewer/hex_geometry.h"
+
+namespace mapper::viewer {
+namespace {
+
+constexpr std::array<std::string_view, 4> kLayoutNames = {"odd-r", "even-r",
+                                                          "odd-q", "even-q"};
+// Across a hexagon from flat side to flat side, half its height from corner
+// to corner, and the distance of its rows (pointy) or columns (flat).
+constexpr int kAcross = 14;
+constexpr int kHalfHeight = 8;
+constexpr int kStep = 12;
+
+}  // namespace
+
+std::optional<Layout> LayoutNamed(std::string_view word) {
+  for (std::size_t k = 0; k < kLayoutNames.size(); ++k) {
+    if (word == kLayoutNames[k]) return static_cast<Layout>(k);
+  }
+  return std::nullopt;
+}
+
+std::string_view LayoutName(Layout layout) {
+  return kLayoutNames[static_cast<std::size_t>(layout)];
+}
+
+bool HexGeometry::Pushed(int line) const {
+  const bool odd = line % 2 != 0;
+  return layout_ == Layout::kOddR || layout_ == Layout::kOddQ ? odd : !odd;
+}
+
+Point HexGeometry::Centre(Cell cell) const {
+  if (pointy()) {
+    return {kAcross / 2 + kAcross * cell.column +
+                (Pushed(cell.row) ? kAcross / 2 : 0),
+            kHalfHeight + kStep * cell.row};
+  }
+  return {kHalfHeight + kStep * cell.column,
+          kAcross / 2 + kAcross * cell.row +
+              (Pushed(cell.column) ? kAcross / 2 : 0)};
+}
+
+std::array<Cell, 6> HexGeometry::Neighbours(Cell cell) const {
+  const int r = cell.row;
+  const int c = cell.column;
+  if (pointy()) {
+    // The rows above and below reach half a hexagon towards the push.
+    const int side = Pushed(r) ? 0 : -1;
+    return {{{r, c - 1},
+             {r, c + 1},
+             {r - 1, c + side},
+             {r - 1, c + side + 1},
+             {r + 1, c + side},
+             {r + 1, c + side + 1}}};
+  }
+  const int side = Pushed(c) ? 0 : -1;
+  return {{{r - 1, c},
+           {r + 1, c},
+           {r + side, c - 1},
+           {r + side + 1, c - 1},
+           {r + side, c + 1},
+           {r + side + 1, c + 1}}};
+}
+
+std::string_view HexGeometry::Outline() const {
+  return pointy() ? "M0-8l7 4v8l-7 4-7-4v-8z" : "M-8 0l4-7h8l4 7-4 7h-8z";
+}
+
+int HexGeometry::Width() const {
+  return pointy() ? kAcross * size_.width + kAcross / 2
+                  : kStep * size_.width + kHalfHeight / 2;
+}
+
+int HexGeometry::Height() const {
+  return pointy() ? kStep * size_.height + kHalfHeight / 2
+                  : kAcross * size_.height + kAcross / 2;
+}
+
+}  // namespace mapper::viewer

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "format/map_block.h"
+
+namespace mapper::viewer {
+
+// The four offset layouts: rows pushed right by half a hexagon (pointy
+// tops) or columns pushed down (flat tops), the odd or the even ones.
+enum class Layout { kOddR, kEvenR, kOddQ, kEvenQ };
+
+// "odd-r", "even-r", "odd-q", "even-q"; nothing for any other word.
+std::optional<Layout> LayoutNamed(std::string_view word);
+std::string_view LayoutName(Layout layout);
+
+struct Point {
+  int x;
+  int y;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Cell {
+  int row;
+  int column;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Where the hexagons of a map stand, in whole picture units: a pointy
+// hexagon is 14 wide and 16 high and its rows 12 apart, a flat one the same
+// turned, so that every corner falls on a whole unit.
+class HexGeometry {
+ public:
+  HexGeometry(Layout layout, MapSize size) : layout_(layout), size_(size) {}
+
+  bool pointy() const {
+    return layout_ == Layout::kOddR || layout_ == Layout::kEvenR;
+  }
+  // The centre of a hexagon, from the map's top left corner.
+  Point Centre(Cell cell) const;
+  // The six hexagons around a cell, those off the map included.
+  std::array<Cell, 6> Neighbours(Cell cell) const;
+  // The outline of a hexagon around (0, 0), as SVG path data.
+  std::string_view Outline() const;
+  // How far the map reaches.
+  int Width() const;
+  int Height() const;
+
+ private:
+  // Whether the row (pointy) or column (flat) is pushed by half a hexagon.
+  bool Pushed(int line) const;
+
+  Layout layout_;
+  MapSize size_;
+};
+
+}  // namespace mapper::viewer

@@ -1,0 +1,130 @@
+#include "viewer/picture_reading.h"
+
+#include <span>
+#include <string>
+
+#include "files/file_access.h"
+#include "files/mission_file.h"
+#include "format/table_loader.h"
+#include "maps/change_report.h"
+#include "maps/map_reading.h"
+
+namespace mapper::viewer {
+namespace {
+
+// A table's characters and comments, as the export reads them; none where
+// there is no table.
+SegmentTables ReadComments(const std::string& table_name) {
+  if (KindOf(table_name) == FileKind::kAbsent) return SegmentTables();
+  return ReadTable(ReadFileContents(OpenPresentFile(table_name)), table_name);
+}
+
+// Every code stands for itself, so that the conversion hands over each
+// hexagon's character and never stops at one without a value.
+TableValues EveryCode() {
+  TableValues codes;
+  for (std::size_t code = 0; code < codes.size(); ++code) {
+    codes[code] = static_cast<std::int16_t>(code);
+  }
+  return codes;
+}
+
+// Marks the hexagons the dry run would count; a character without a value
+// is marked as such instead, and not counted.
+class ChangeMarks final : public ChangeListener {
+ public:
+  ChangeMarks(SegmentKind kind, const TableValues& table,
+              std::vector<std::uint8_t>& marks)
+      : table_(table),
+        mark_(static_cast<std::uint8_t>(kChangedMark << Index(kind))),
+        marks_(marks) {}
+  void Changed(std::size_t index, unsigned char code,
+               std::optional<std::int16_t>, std::int16_t) override {
+    if (table_[code] == kUnassignedCode) return;
+    marks_[index] |= mark_;
+    ++count_;
+  }
+  std::size_t count() const { return count_; }
+
+ private:
+  const TableValues& table_;
+  std::uint8_t mark_;
+  std::vector<std::uint8_t>& marks_;
+  std::size_t count_ = 0;
+};
+
+// Takes the characters of a converted map: hands them to the comparison and
+// keeps their values, or marks the ones without a value.
+class ConvertedSegment final : public ByteSink {
+ public:
+  ConvertedSegment(SegmentKind kind, const TableValues& table,
+                   SegmentChanges& changes, MapPicture& picture)
+      : kind_(kind),
+        table_(table),
+        changes_(changes),
+        picture_(picture),
+        values_(picture.values[kind]) {}
+
+  void Write(std::string_view words) override {
+    changes_.Write(words);
+    const auto mark = static_cast<std::uint8_t>(kUndefinedMark << Index(kind_));
+    for (std::size_t k = 0; k + 1 < words.size(); k += 2) {
+      const auto code =
+          static_cast<unsigned char>(DecodeValue(words.data() + k));
+      const std::int16_t value = table_[code];
+      if (value == kUnassignedCode) {
+        picture_.marks[values_.size()] |= mark;
+        picture_.undefined.push_back({kind_, values_.size(), code});
+      }
+      values_.push_back(value);
+    }
+  }
+
+ private:
+  SegmentKind kind_;
+  const TableValues& table_;
+  SegmentChanges& changes_;
+  MapPicture& picture_;
+  std::vector<std::int16_t>& values_;
+};
+
+}  // namespace
+
+MapPicture ReadMissionPicture(const FileNames& names) {
+  MapPicture picture;
+  MissionReader mission(names.mission, MissionReader::Access::kRead);
+  picture.size = mission.ReadSize();
+  CheckMapSize(picture.size, names.mission);
+  for (SegmentKind kind : kSegmentKinds) {
+    mission.RequireSegment(kind, picture.size);
+  }
+  picture.tables = ReadComments(names.table);
+  for (SegmentKind kind : kSegmentKinds) {
+    std::vector<std::int16_t>& values = picture.values[kind];
+    values.resize(picture.size.Hexagons());
+    mission.Segment(kind, picture.size).Next(std::span(values));
+  }
+  return picture;
+}
+
+MapPicture ReadImportPicture(const FileNames& names) {
+  MapPicture picture;
+  picture.from_maps = true;
+  picture.size = ReadMapSize(names.mission, MissionReader::Access::kRead);
+  const PerSegment<TableValues> tables = LoadTables(names.table);
+  picture.tables = ReadComments(names.table);
+  picture.marks.assign(picture.size.Hexagons(), 0);
+  MissionReader mission(names.mission, MissionReader::Access::kRead);
+  const TableValues codes = EveryCode();
+  for (SegmentKind kind : kSegmentKinds) {
+    picture.values[kind].reserve(picture.size.Hexagons());
+    ChangeMarks marks(kind, tables[kind], picture.marks);
+    SegmentChanges changes(mission, kind, picture.size, tables[kind], &marks);
+    ConvertedSegment converted(kind, tables[kind], changes, picture);
+    ConvertMap(names.maps[kind], codes, picture.size, converted);
+    picture.changes[kind] = marks.count();
+  }
+  return picture;
+}
+
+}  // namespace mapper::viewer

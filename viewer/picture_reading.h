@@ -1,0 +1,19 @@
+#pragma once
+
+#include "run/file_names.h"
+#include "viewer/map_picture.h"
+
+namespace mapper::viewer {
+
+// The mission's segments as the file holds them, read and checked as the
+// export reads them, with the characters and comments of the table where
+// there is one.
+MapPicture ReadMissionPicture(const FileNames& names);
+
+// The maps read and converted as the import converts them, and compared
+// with the mission as its dry run compares them. A character without a
+// value does not stop the reading: its hexagon is marked, and the rest is
+// read on.
+MapPicture ReadImportPicture(const FileNames& names);
+
+}  // namespace mapper::viewer

@@ -1,0 +1,187 @@
+#include "viewer/view_run.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/stop.h"
+#include "files/file_access.h"
+#include "files/run_lock.h"
+#include "files/staged_file.h"
+#include "screen/report_output.h"
+#include "viewer/command_line.h"
+#include "viewer/picture_reading.h"
+#include "viewer/svg_picture.h"
+
+namespace mapper::viewer {
+namespace {
+
+// The picture on standard output, where -o - sends it.
+class StandardOutputSink final : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override {
+    const int error = WriteStandardOutput(bytes.data(), bytes.size());
+    if (error != 0) throw FileFailure("write", "standard output", error);
+  }
+};
+
+Layout LayoutOf(std::string_view word) {
+  if (word.empty()) return Layout::kOddR;
+  const std::optional<Layout> layout = LayoutNamed(word);
+  if (!layout) {
+    throw Refusal("Unknown layout '" + std::string(word) +
+                  "': use odd-r, even-r, odd-q or even-q.");
+  }
+  return *layout;
+}
+
+// The picture never takes the place of a file the run reads: not by the
+// same name, nor by another name of the same file.
+void RefuseInputAsPicture(const std::string& picture, const FileNames& names) {
+  if (picture == kStandardOutputName) return;
+  const bool picture_exists = KindOf(picture) != FileKind::kAbsent;
+  const std::string inputs[] = {
+      names.mission, names.table, names.maps[SegmentKind::kTerrain],
+      names.maps[SegmentKind::kObject], names.maps[SegmentKind::kVehicle]};
+  for (const std::string& input : inputs) {
+    bool same = input == picture;
+    if (!same && picture_exists && KindOf(input) == FileKind::kRegular) {
+      same = SystemFile(input, SystemFile::Access::kRead).IsNamedBy(picture);
+    }
+    if (same) {
+      throw Refusal("The picture " + picture + " would replace " + input +
+                    ", which this run reads.");
+    }
+  }
+}
+
+bool AnyMapPresent(const FileNames& names) {
+  return std::any_of(names.maps.begin(), names.maps.end(),
+                     [](const std::string& name) {
+                       return KindOf(name) != FileKind::kAbsent;
+                     });
+}
+
+std::string ChangeCounts(const MapPicture& picture) {
+  return "An import changes " +
+         std::to_string(picture.changes[SegmentKind::kTerrain]) + " terrain, " +
+         std::to_string(picture.changes[SegmentKind::kObject]) +
+         " object and " +
+         std::to_string(picture.changes[SegmentKind::kVehicle]) +
+         " vehicle hexagons of " + std::to_string(picture.size.Hexagons()) +
+         ".";
+}
+
+void WriteHeadings(MapPicture& picture, const FileNames& names, Layout layout) {
+  const std::string size = std::to_string(picture.size.width) + " x " +
+                           std::to_string(picture.size.height) + " hexagons";
+  std::string layout_words = " Layout ";
+  layout_words += LayoutName(layout);
+  layout_words += '.';
+  if (!picture.from_maps) {
+    picture.heading = names.mission + " as it is (no maps)";
+    picture.subheading =
+        size + ", characters from " + names.table + "." + layout_words;
+    return;
+  }
+  picture.heading = names.mission + " as mapimport would write it from " +
+                    names.maps[SegmentKind::kTerrain] + ", " +
+                    names.maps[SegmentKind::kObject] + ", " +
+                    names.maps[SegmentKind::kVehicle] + " through " +
+                    names.table;
+  picture.subheading = ChangeCounts(picture);
+  if (!picture.undefined.empty()) {
+    picture.subheading += ' ';
+    picture.subheading += std::to_string(picture.undefined.size());
+    picture.subheading += " characters have no value.";
+  }
+  picture.subheading += layout_words;
+}
+
+// Each character without a value, on a row of its own.
+void ListUndefined(Console& console, const MapPicture& picture,
+                   const std::string& table_name) {
+  console.Write("*** ERROR: " + std::to_string(picture.undefined.size()) +
+                " characters do NOT appear on translation table ");
+  console.WriteName(table_name);
+  console.Write(":");
+  console.LineEnd();
+  const auto width = static_cast<std::size_t>(picture.size.width);
+  for (const UndefinedHexagon& hexagon : picture.undefined) {
+    console.Write("  " + std::string(Traits(hexagon.segment).word) +
+                  " hexagon " + std::to_string(hexagon.index + 1) + " (row " +
+                  std::to_string(hexagon.index / width) + ", column " +
+                  std::to_string(hexagon.index % width) + "): \"" +
+                  std::string(1, static_cast<char>(hexagon.code)) +
+                  "\" = asc(" + std::to_string(hexagon.code) + ")");
+    console.LineEnd();
+  }
+  console.LineEnd();
+}
+
+void WritePicture(const MapPicture& picture, Layout layout,
+                  const std::string& name) {
+  if (name == kStandardOutputName) {
+    StandardOutputSink out;
+    WriteSvgPicture(picture, layout, out);
+    return;
+  }
+  StagedFile file(name);
+  WriteSvgPicture(picture, layout, file);
+  file.Commit();
+}
+
+void Report(Console& console, const MapPicture& picture, Layout layout,
+            const std::string& name) {
+  console.Write(picture.from_maps ? "Drew the map as mapimport would write it: "
+                                  : "Drew the mission as it is (no maps): ");
+  console.Write(std::to_string(picture.size.width) + " x " +
+                std::to_string(picture.size.height) + " hexagons, layout " +
+                std::string(LayoutName(layout)) + ".");
+  console.LineEnd();
+  if (name == kStandardOutputName) {
+    console.Write("The picture went to standard output.");
+  } else {
+    console.Write("The picture is in ");
+    console.WriteName(name);
+    console.Write(".");
+  }
+  console.LineEnd();
+  if (picture.from_maps) {
+    console.Write(ChangeCounts(picture));
+    console.LineEnd();
+  }
+}
+
+}  // namespace
+
+void RunView(Console& console, std::span<const std::string_view> arguments,
+             std::string_view output, std::string_view layout_word) {
+  std::string picture_name;
+  const FileNames names =
+      ProcessCommandLine(console, arguments, output, picture_name);
+  const Layout layout = LayoutOf(layout_word);
+  std::vector<std::string> locked = {names.mission, names.table};
+  for (const std::string& map : names.maps) locked.push_back(map);
+  if (picture_name != kStandardOutputName) locked.push_back(picture_name);
+  RunLock lock(locked);
+  RefuseInputAsPicture(picture_name, names);
+  if (picture_name != kStandardOutputName) CheckReplaceable(picture_name);
+  MapPicture picture;
+  if (AnyMapPresent(names)) {
+    picture = ReadImportPicture(names);
+  } else {
+    CheckFilePresent(names.mission);
+    picture = ReadMissionPicture(names);
+  }
+  WriteHeadings(picture, names, layout);
+  if (!picture.undefined.empty()) {
+    ListUndefined(console, picture, names.table);
+  }
+  WritePicture(picture, layout, picture_name);
+  Report(console, picture, layout, picture_name);
+  lock.Release();
+  if (!picture.undefined.empty()) throw ExplainedStop();
+}
+
+}  // namespace mapper::viewer

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "screen/console.h"
+
+namespace mapper::viewer {
+
+// The viewer's steps: the names and the options of the command line, the
+// picture's name as -o gives it ("" for the default) and the layout's word.
+void RunView(Console& console, std::span<const std::string_view> arguments,
+             std::string_view output, std::string_view layout);
+
+}  // namespace mapper::viewer
