@@ -37,10 +37,19 @@ FaultyRun RunThat(int status, const std::string& screen, const Files& after,
 
 const std::string kStop = "*** ERROR: Cannot replace 37.OBJ: I/O error.\n";
 
+Files With(Files files, const std::string& name, const std::string& bytes) {
+  files[name] = bytes;
+  return files;
+}
+
 // Renaming the file back gives the old set.
 const std::string kKeptRow =
     "37.TER could not be put back: its old version is kept as "
     ".37.TER.old1.\n";
+
+// A new 37.TER whose old version stays aside.
+const Files kKeptAside =
+    With(With(kBefore, "37.TER", "new map"), ".37.TER.old1", "old map");
 
 struct VerdictCase {
   std::string name;
@@ -67,11 +76,6 @@ TEST_P(Verdicts, FollowTheThreeOutcomes) {
                                    std::string::npos;
                           }))
       << ::testing::PrintToString(verdict.violations);
-}
-
-Files With(Files files, const std::string& name, const std::string& bytes) {
-  files[name] = bytes;
-  return files;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,14 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                     With(kBefore, ".37.OBJ.x1", "part"), Injected(kRemoval)),
             ""},
         VerdictCase{"put-back failed, kept file named", kRename, EIO,
-                    RunThat(EIO, kStop + kKeptRow,
-                            With(With(kBefore, "37.TER", "new map"),
-                                 ".37.TER.old1", "old map")),
-                    ""},
+                    RunThat(EIO, kStop + kKeptRow, kKeptAside), ""},
         VerdictCase{"put-back failed, kept file unnamed", kRename, EIO,
-                    RunThat(EIO, kStop,
-                            With(With(kBefore, "37.TER", "new map"),
-                                 ".37.TER.old1", "old map")),
+                    RunThat(EIO, kStop, kKeptAside),
                     "left .37.TER.old1 behind"},
         VerdictCase{"put-back failed, kept file not the old one", kRename, EIO,
                     RunThat(EIO, kStop + kKeptRow,
