@@ -2,19 +2,26 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mapper {
 
 // Why a run ends before its end. The run shows the message on a row of its
-// own after "*** ERROR: " and ends the program with the status.
+// own after "*** ERROR: ", then each further row as it is, and ends the
+// program with the status.
 class Stop : public std::runtime_error {
  public:
   Stop(const std::string& message, int status)
       : std::runtime_error(message), status_(status) {}
   int status() const { return status_; }
+  // What a step on the way out adds to the report, such as a file it left.
+  void AddRow(std::string row) { further_rows_.push_back(std::move(row)); }
+  const std::vector<std::string>& further_rows() const { return further_rows_; }
 
  private:
   int status_;
+  std::vector<std::string> further_rows_;
 };
 
 // A stop of the programs' own: a bad input, a file that is not there.

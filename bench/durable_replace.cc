@@ -1,7 +1,9 @@
 // What replacing files safely costs on a disk, with nothing else done: each
-// named file is replaced by a copy of its own bytes through the programs'
-// own set of staged files, flushes and renames.
+// named file is replaced by its own bytes in reverse order (so that every
+// byte count is the same but the file changes and is written) through the
+// programs' own set of staged files, flushes and renames.
 //   durable_replace FILE...
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -15,8 +17,10 @@ int main(int argc, char** argv) {
     mapper::OutputBatch outputs;
     for (int k = 1; k < argc; ++k) {
       const std::string name = argv[k];
-      outputs.Create(name).Write(mapper::ReadFileContents(
-          SystemFile(name, SystemFile::Access::kRead)));
+      std::string bytes =
+          mapper::ReadFileContents(SystemFile(name, SystemFile::Access::kRead));
+      std::reverse(bytes.begin(), bytes.end());
+      outputs.Create(name).Write(bytes);
     }
     outputs.CommitAll();
   } catch (const std::exception& failure) {

@@ -1,5 +1,6 @@
 #include "files/output_batch.h"
 
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -10,9 +11,33 @@ namespace mapper {
 namespace {
 
 struct Replaced {
+  std::string name;  // as the user gave it, for messages
   std::string target;
   std::string kept;  // its old version; empty where there was none
+  bool put_back = false;
 };
+
+// Last first, and before anything that could fail for want of memory.
+void PutBackAll(std::vector<Replaced>& replaced) noexcept {
+  for (auto done = replaced.rbegin(); done != replaced.rend(); ++done) {
+    done->put_back = PutBack(done->kept, done->target);
+  }
+}
+
+// So that renaming each kept file back gives the old set.
+void TellWhatStays(const std::vector<Replaced>& replaced, Stop& stop) {
+  for (const Replaced& done : replaced) {
+    if (done.put_back) continue;
+    stop.AddRow(done.kept.empty()
+                    ? done.name +
+                          " could not be removed: there was none before "
+                          "this run."
+                    : done.name +
+                          " could not be put back: its old version is kept "
+                          "as " +
+                          done.kept + ".");
+  }
+}
 
 }  // namespace
 
@@ -39,12 +64,19 @@ void OutputBatch::CommitAll() {
   try {
     for (StagedFile& file : files_) {
       if (file.unchanged()) continue;
-      replaced.push_back({file.target(), file.ReplaceKeepingOld()});
+      replaced.push_back(
+          {file.name(), file.target(), file.ReplaceKeepingOld()});
     }
+  } catch (Stop& stop) {
+    PutBackAll(replaced);
+    try {
+      TellWhatStays(replaced, stop);
+    } catch (const std::bad_alloc&) {
+      // The stop's own row still says what failed.
+    }
+    throw;
   } catch (...) {
-    for (auto done = replaced.rbegin(); done != replaced.rend(); ++done) {
-      PutBack(done->kept, done->target);
-    }
+    PutBackAll(replaced);
     throw;
   }
   // Every old version goes, even after one that could not.

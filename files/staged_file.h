@@ -57,6 +57,7 @@ class StagedFile final : public ByteSink {
   void WriteInto(std::uint64_t offset, std::uint64_t size);
   Place place() const { return place_; }
   const std::string& target() const { return target_; }
+  const std::string& name() const { return name_; }
 
  private:
   void FlushBuffer();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "base/process.h"
 #include "base/stop.h"
@@ -14,11 +15,16 @@ namespace {
 
 constexpr int kOutOfMemory = 12;
 
-void ShowError(Console& console, std::string_view message) {
+void ShowError(Console& console, std::string_view message,
+               const std::vector<std::string>& further_rows = {}) {
   console.EndOpenRow();
   console.WriteName("*** ERROR: ");
   console.WriteName(message);
   console.LineEnd();
+  for (const std::string& row : further_rows) {
+    console.WriteName(row);
+    console.LineEnd();
+  }
 }
 
 int RunSteps(Console& console, const std::function<void()>& steps) {
@@ -29,7 +35,7 @@ int RunSteps(Console& console, const std::function<void()>& steps) {
   } catch (const ExplainedStop& stop) {
     return stop.status();
   } catch (const Stop& stop) {
-    ShowError(console, stop.what());
+    ShowError(console, stop.what(), stop.further_rows());
     return stop.status();
   } catch (const std::bad_alloc&) {
     // What was freed on the way here leaves room for the message.

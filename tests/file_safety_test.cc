@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -88,6 +89,26 @@ void MakeLinkToDevice(const ScratchDirectory& directory,
   MakeDevice(directory, "device");
   fs::remove(directory.path() / name);
   fs::create_symlink("device", directory.path() / name);
+}
+
+// A mission whose block is larger than one piece of an in-place write, with
+// a second name, so that the import writes the block into it in place.
+void WriteLinkedWideMission(const ScratchDirectory& directory) {
+  constexpr int kWidth = 200, kHeight = 100;
+  // The maps change the first segment and the last, so that a block cut
+  // short after its first piece differs from the whole.
+  MissionMap map = UniformMap(kWidth, kHeight, 7);
+  std::fill(map.vehicle.begin(), map.vehicle.end(), 11);
+  directory.Write("MISS037.DAT", MissionFile(map));
+  fs::create_hard_link(directory.path() / "MISS037.DAT",
+                       directory.path() / "OTHER.DAT");
+  const auto filled = [](char c) {
+    return AsciiMapFile(
+        std::vector<std::string>(kHeight, std::string(kWidth, c)));
+  };
+  directory.Write("37.TER", filled('F'));
+  directory.Write("37.OBJ", filled(' '));
+  directory.Write("37.VEH", filled('1'));
 }
 
 // A name of 255 bytes, the most a directory takes, in two-byte characters.
@@ -291,6 +312,13 @@ INSTANTIATE_TEST_SUITE_P(
                    .options = SignalledAt("rename", "TERM"),
                    .status = 128 + SIGTERM,
                    .after = After::kUnchanged},
+        // The signal waits until the whole block is in the mission file.
+        SafetyCase{.name = "import interrupted while writing in place",
+                   .program = kImport,
+                   .arrange = WriteLinkedWideMission,
+                   .options = SignalledAt("pwrite64", "INT"),
+                   .status = 128 + SIGINT,
+                   .after = After::kAsCleanRun},
         SafetyCase{.name = "import hung up on while writing",
                    .program = kImport,
                    .arrange = Nothing,

@@ -123,6 +123,28 @@ void CheckTargets(const Expectation& expectation, const Files& after,
   }
 }
 
+// The files as the user makes them from what the report says: each old
+// version it names renamed back, each file it says was new removed.
+Files Restored(const Files& after, const std::string& screen) {
+  static const std::regex kKept(
+      R"((.+) could not be put back: its old version is kept as (.+)\.)");
+  static const std::regex kNew(
+      R"((.+) could not be removed: there was none before this run\.)");
+  Files restored = after;
+  for (const std::string& row : Rows(screen)) {
+    std::smatch match;
+    if (std::regex_match(row, match, kKept)) {
+      const auto kept = restored.find(match[2]);
+      if (kept == restored.end()) continue;
+      restored[match[1]] = kept->second;
+      restored.erase(kept);
+    } else if (std::regex_match(row, match, kNew)) {
+      restored.erase(match[1]);
+    }
+  }
+  return restored;
+}
+
 }  // namespace
 
 std::vector<std::string> TargetStates(const Expectation& expectation,
@@ -147,11 +169,11 @@ Verdict JudgeFailedCall(const Expectation& expectation, const TracedCall& call,
   }
   const ProgramRun& run = faulty.run;
   const std::vector<std::string> rows = ErrorRows(run.screen);
-  CheckTargets(expectation, faulty.after, expectation.replaces_a_set,
-               violations);
-  const auto old = TargetsIn(expectation, faulty.after, State::kOld);
+  const Files after = Restored(faulty.after, run.screen);
+  CheckTargets(expectation, after, expectation.replaces_a_set, violations);
+  const auto old = TargetsIn(expectation, after, State::kOld);
 
-  verdict.leftovers = Leftovers(expectation, faulty.after);
+  verdict.leftovers = Leftovers(expectation, after);
   // A file whose removal failed may stay, said so on the screen. It may be
   // an old version kept aside until the new set was complete, so then the
   // new set is in place.
@@ -206,11 +228,22 @@ Verdict JudgeFailedCall(const Expectation& expectation, const TracedCall& call,
                          "\", not " + std::to_string(error) + " (" +
                          ErrorName(error) + ")");
   }
-  const auto fresh = TargetsIn(expectation, faulty.after, State::kNew);
+  const auto fresh = TargetsIn(expectation, after, State::kNew);
   if (!fresh.empty() && !removal_reported && !expectation.writes_in_place) {
     violations.push_back(Join(fresh) + " replaced although the run stopped");
   }
   return verdict;
+}
+
+std::vector<std::string> JudgeFlushes(const std::vector<TracedCall>& calls,
+                                      const std::string& directory) {
+  std::vector<std::string> violations;
+  for (const std::string& name : RenamedUnflushed(calls, directory)) {
+    violations.push_back(name.substr(name.rfind('/') + 1) +
+                         " renamed into place without a flush after its last "
+                         "write");
+  }
+  return violations;
 }
 
 Verdict JudgeKill(const Expectation& expectation, const FaultyRun& faulty) {

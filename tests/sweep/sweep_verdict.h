@@ -44,9 +44,17 @@ std::vector<std::string> TargetStates(const Expectation& expectation,
 // report) complete its files and say on standard error that the report could
 // not be written. EINTR must be retried. A file whose removal failed may
 // stay where the error row names it; the files are then as before or, if it
-// was an old version kept aside, as the clean run left them.
+// was an old version kept aside, as the clean run left them. A file that
+// could not be put back after a failed replacement may stay new where a row
+// names the file its old version is kept as: renaming each back must give
+// the files as before.
 Verdict JudgeFailedCall(const Expectation& expectation, const TracedCall& call,
                         int error, const FaultyRun& faulty);
+
+// Every file renamed into place in the run these calls are of (in
+// `directory`, canonical) was flushed after its last write.
+std::vector<std::string> JudgeFlushes(const std::vector<TracedCall>& calls,
+                                      const std::string& directory);
 
 // A run killed at a call may leave temporary files, but each target must be
 // as before or as the clean run left it.

@@ -37,6 +37,20 @@ FaultyRun RunThat(int status, const std::string& screen, const Files& after,
 
 const std::string kStop = "*** ERROR: Cannot replace 37.OBJ: I/O error.\n";
 
+Files With(Files files, const std::string& name, const std::string& bytes) {
+  files[name] = bytes;
+  return files;
+}
+
+// Renaming the file back gives the old set.
+const std::string kKeptRow =
+    "37.TER could not be put back: its old version is kept as "
+    ".37.TER.old1.\n";
+
+// A new 37.TER whose old version stays aside.
+const Files kKeptAside =
+    With(With(kBefore, "37.TER", "new map"), ".37.TER.old1", "old map");
+
 struct VerdictCase {
   std::string name;
   TracedCall call;
@@ -62,11 +76,6 @@ TEST_P(Verdicts, FollowTheThreeOutcomes) {
                                    std::string::npos;
                           }))
       << ::testing::PrintToString(verdict.violations);
-}
-
-Files With(Files files, const std::string& name, const std::string& bytes) {
-  files[name] = bytes;
-  return files;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,8 +127,37 @@ INSTANTIATE_TEST_SUITE_P(
             RunThat(EIO, "*** ERROR: Cannot remove .37.OBJ.x1: I/O error.\n",
                     With(kBefore, ".37.OBJ.x1", "part"), Injected(kRemoval)),
             ""},
+        VerdictCase{"put-back failed, kept file named", kRename, EIO,
+                    RunThat(EIO, kStop + kKeptRow, kKeptAside), ""},
+        VerdictCase{"put-back failed, kept file unnamed", kRename, EIO,
+                    RunThat(EIO, kStop, kKeptAside),
+                    "left .37.TER.old1 behind"},
+        VerdictCase{"put-back failed, kept file not the old one", kRename, EIO,
+                    RunThat(EIO, kStop + kKeptRow,
+                            With(With(kBefore, "37.TER", "new map"),
+                                 ".37.TER.old1", "new map")),
+                    "replaced although the run stopped"},
+        VerdictCase{
+            "put-back failed, new file named", kRename, EIO,
+            RunThat(EIO,
+                    kStop + "37.OBJ could not be removed: there was none "
+                            "before this run.\n",
+                    With(kBefore, "37.OBJ", "new objects")),
+            ""},
         VerdictCase{"fault missed", kRename, EIO,
                     RunThat(0, "", kClean, kRename), "did not hit"}));
+
+TEST(FlushVerdicts, WantTheFlushAfterTheLastWrite) {
+  const std::vector<TracedCall> written_after = ParseTrace(
+      "write(3</a/.37.TER.x>, \"a\", 1) = 1\n"
+      "fsync(3</a/.37.TER.x>) = 0\n"
+      "pwrite64(3</a/.37.TER.x>, \"b\", 1, 1) = 1\n"
+      "rename(\".37.TER.x\", \"37.TER\") = 0\n");
+  EXPECT_EQ(JudgeFlushes(written_after, "/a"),
+            std::vector<std::string>{
+                "37.TER renamed into place without a flush after its last "
+                "write"});
+}
 
 TEST(KillVerdicts, AllowAMixedSetAndLeftoversButNoDamage) {
   const FaultyRun mixed =

@@ -3,13 +3,17 @@
 // its files, then once per such call failed with EIO, ENOSPC and EINTR, and,
 // from its first new file on, once per call killed with SIGKILL. Each run
 // must leave the files as before or as the clean run did (see
-// sweep_verdict.h). Exits non-zero on any violation.
+// sweep_verdict.h). A double fault fails a rename of a set and every rename
+// after it, the put-backs too, with EIO; and every file renamed into place in
+// a run without a fault must have been flushed. Exits non-zero on any
+// violation.
 //
 // syscall_sweep [--details] [--scenario NAME] [--case SCENARIO:CALL:N:ERROR]
 //   --details   shows each violating run: its call, status, files, screen
 //   --scenario  sweeps one scenario
 //   --case      runs one case, with its details; ERROR is EIO, ENOSPC,
-//               EINTR or KILL, N the call's ordinal as strace's when= counts
+//               EINTR or KILL, N the call's ordinal as strace's when= counts,
+//               with "+" for a double fault
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -45,19 +49,26 @@ struct Options {
 struct Swept {
   const Scenario* scenario;
   Expectation expectation;
-  std::vector<TracedCall> kept;  // the calls on its own files
-  std::size_t writes_from;       // the first of them that creates a file
+  std::vector<TracedCall> kept;         // the calls on its own files
+  std::size_t writes_from;              // the first of them that creates a file
+  std::vector<std::string> violations;  // of the run itself
 };
 
 struct Case {
   const Swept* swept;
   TracedCall call;  // as the clean run made it
   int error;        // an errno, or kKill
+  // The call and every later one of its name fail: a replacement and the
+  // put-backs after it.
+  bool onwards = false;
 
+  std::string Ordinal() const {
+    return std::to_string(call.ordinal) + (onwards ? "+" : "");
+  }
   std::string Id() const {
     const char* error_name = error == kKill ? "KILL" : strerrorname_np(error);
-    return swept->scenario->name + ":" + call.name + ":" +
-           std::to_string(call.ordinal) + ":" + error_name;
+    return swept->scenario->name + ":" + call.name + ":" + Ordinal() + ":" +
+           error_name;
   }
 };
 
@@ -116,11 +127,14 @@ Swept SweepClean(const Scenario& scenario, const ScratchDirectory& work) {
               {scenario.inputs, FilesIn(directory), scenario.replaces_a_set,
                !scenario.mission_link.empty()},
               {},
-              0};
+              0,
+              {}};
   const std::string canonical =
       std::filesystem::canonical(directory.path()).string();
-  for (TracedCall& call : ParseTrace(work.Read(trace))) {
-    if (TouchesOwnFiles(call, canonical)) swept.kept.push_back(std::move(call));
+  const std::vector<TracedCall> calls = ParseTrace(work.Read(trace));
+  swept.violations = JudgeFlushes(calls, canonical);
+  for (const TracedCall& call : calls) {
+    if (TouchesOwnFiles(call, canonical)) swept.kept.push_back(call);
   }
   while (swept.writes_from < swept.kept.size() &&
          !CreatesFile(swept.kept[swept.writes_from])) {
@@ -151,7 +165,7 @@ Outcome RunCase(const Case& sweep_case, const ScratchDirectory& work,
   outcome.faulty.run = RunCommandIn(
       directory, Strace(directory, TracePath(work, trace), call.name,
                         {"-e", "inject=" + call.name + ":" + fault +
-                                   ":when=" + std::to_string(call.ordinal)},
+                                   ":when=" + sweep_case.Ordinal()},
                         scenario.program));
   outcome.faulty.after = FilesIn(directory);
   outcome.faulty.hit =
@@ -213,6 +227,11 @@ std::vector<Case> CasesOf(const Swept& swept, const Options& options) {
   for (std::size_t i = swept.writes_from; i < swept.kept.size(); ++i) {
     cases.push_back({&swept, swept.kept[i], kKill});
   }
+  if (swept.scenario->replaces_a_set) {
+    for (const TracedCall& call : swept.kept) {
+      if (call.name == "rename") cases.push_back({&swept, call, EIO, true});
+    }
+  }
   if (!options.one_case.empty()) {
     std::erase_if(cases, [&](const Case& sweep_case) {
       return sweep_case.Id() != options.one_case;
@@ -273,6 +292,11 @@ int Sweep(const Options& options) {
     const std::vector<Case> cases = CasesOf(swept, options);
     const std::vector<Outcome> outcomes = RunAll(cases, work);
     std::size_t violations[2] = {0, 0}, counts[2] = {0, 0}, left = 0;
+    for (const std::string& violation : swept.violations) {
+      std::cout << "VIOLATION " << scenario.name
+                << " without a fault: " << violation << "\n";
+    }
+    total_violations += swept.violations.size();
     for (std::size_t i = 0; i < cases.size(); ++i) {
       const bool kill = cases[i].error == kKill;
       const Verdict& verdict = outcomes[i].verdict;

@@ -248,4 +248,28 @@ std::string RemovedName(const TracedCall& call) {
   return "";
 }
 
+std::vector<std::string> RenamedUnflushed(const std::vector<TracedCall>& calls,
+                                          const std::string& directory) {
+  std::map<std::string, bool> flushed;  // by path, once written
+  std::vector<std::string> names;
+  for (const TracedCall& call : calls) {
+    const auto descriptor = call.arguments.empty()
+                                ? std::nullopt
+                                : DescriptorOf(call.arguments.front());
+    if (descriptor && (IsWrite(call.name) || call.name == "ftruncate")) {
+      flushed[descriptor->path] = false;
+    } else if (descriptor &&
+               (call.name == "fsync" || call.name == "fdatasync")) {
+      flushed[descriptor->path] = true;
+    } else if (call.name.starts_with("rename") ||
+               call.name.starts_with("link")) {
+      const std::vector<std::string> moved = NamesOf(call, directory);
+      if (moved.size() != 2) continue;
+      const auto file = flushed.find(moved[0]);
+      if (file != flushed.end() && !file->second) names.push_back(moved[1]);
+    }
+  }
+  return names;
+}
+
 }  // namespace mapper::testing

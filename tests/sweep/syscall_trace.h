@@ -44,4 +44,10 @@ bool CreatesFile(const TracedCall& call);
 // for other calls.
 std::string RemovedName(const TracedCall& call);
 
+// The names files were renamed (or linked) to, in `directory`, without a
+// flush (fsync, fdatasync) of the file after its last write: a power cut
+// could leave such a name on a file that is not whole.
+std::vector<std::string> RenamedUnflushed(const std::vector<TracedCall>& calls,
+                                          const std::string& directory);
+
 }  // namespace mapper::testing

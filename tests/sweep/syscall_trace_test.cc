@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace mapper::testing {
 namespace {
 
@@ -84,6 +87,64 @@ TEST(ParseTrace, CountsEachCallByItsNameAsStraceDoes) {
   EXPECT_EQ(calls[3].arguments,
             (std::vector<std::string>{"\".y.abc\"", "\"y\""}));
 }
+
+struct FlushCase {
+  std::string name;
+  std::string trace;
+  std::vector<std::string> unflushed;
+};
+
+void PrintTo(const FlushCase& c, std::ostream* os) { *os << c.name; }
+
+class Flushes : public ::testing::TestWithParam<FlushCase> {};
+
+TEST_P(Flushes, FollowEachDescriptorToTheNameItIsRenamedTo) {
+  EXPECT_EQ(RenamedUnflushed(ParseTrace(GetParam().trace), "/a"),
+            GetParam().unflushed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Traces, Flushes,
+    ::testing::Values(
+        FlushCase{"flushed",
+                  R"(write(3</a/.x.1>, "a", 1) = 1
+fsync(3</a/.x.1>) = 0
+close(3</a/.x.1>) = 0
+rename(".x.1", "x") = 0
+)",
+                  {}},
+        FlushCase{"not flushed",
+                  R"(write(3</a/.x.1>, "a", 1) = 1
+close(3</a/.x.1>) = 0
+rename(".x.1", "x") = 0
+)",
+                  {"/a/x"}},
+        FlushCase{"another file flushed",
+                  R"(write(3</a/.x.1>, "a", 1) = 1
+write(4</a/.y.1>, "a", 1) = 1
+fdatasync(4</a/.y.1>) = 0
+rename(".x.1", "x") = 0
+rename(".y.1", "y") = 0
+)",
+                  {"/a/x"}},
+        FlushCase{"a file without a name, linked",
+                  R"(pwrite64(3</a/#12 (deleted)>, "a", 1, 0) = 1
+linkat(3</a/#12 (deleted)>, "", AT_FDCWD</a>, "x", AT_EMPTY_PATH) = 0
+)",
+                  {"/a/x"}},
+        // An old version kept aside and put back was not written in the run.
+        FlushCase{"never written",
+                  R"(link("x", ".x.old1") = 0
+rename(".x.old1", "x") = 0
+)",
+                  {}}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::replace_if(
+          name.begin(), name.end(), [](char c) { return !std::isalnum(c); },
+          '_');
+      return name;
+    });
 
 TEST(TracedCalls, TellCreationsRemovalsAndTheReport) {
   const auto call = [](const std::string& line) {
