@@ -22,7 +22,7 @@ StagedFile::StagedFile(const std::string& target, Place place)
   if (KindOf(target_) == FileKind::kRegular) {
     try {
       old_.emplace(target_, SystemFile::Access::kRead);
-      compared_.resize(kBufferSize);
+      compared_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     } catch (const Stop&) {
     }
   }
@@ -38,14 +38,13 @@ void StagedFile::MakeFile() {
                     ? SystemFile::CreateBeside(target_, name_)
                     : SystemFile::CreateTemporary(name_));
   // The bytes so far, which are the target's own.
-  std::string piece(kBufferSize, '\0');
   for (std::uint64_t done = 0; old_ && done < passed_;) {
     const auto wanted = static_cast<std::size_t>(
         std::min<std::uint64_t>(passed_ - done, kBufferSize));
-    if (old_->ReadAt(done, piece.data(), wanted) < wanted) {
+    if (old_->ReadAt(done, compared_.get(), wanted) < wanted) {
       throw FileFailure{"read", name_, 0};
     }
-    file_->Write(std::string_view(piece.data(), wanted));
+    file_->Write(std::string_view(compared_.get(), wanted));
     done += wanted;
   }
   old_.reset();
@@ -54,8 +53,8 @@ void StagedFile::MakeFile() {
 bool StagedFile::MatchesOld(std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const std::size_t wanted = std::min(bytes.size() - done, kBufferSize);
-    if (old_->ReadAt(passed_ + done, compared_.data(), wanted) < wanted ||
-        std::memcmp(compared_.data(), bytes.data() + done, wanted) != 0) {
+    if (old_->ReadAt(passed_ + done, compared_.get(), wanted) < wanted ||
+        std::memcmp(compared_.get(), bytes.data() + done, wanted) != 0) {
       return false;
     }
     done += wanted;
@@ -123,13 +122,13 @@ void StagedFile::WriteInto(std::uint64_t offset, std::uint64_t size) {
   if (old_) MakeFile();
   SystemFile target(target_, SystemFile::Access::kReadWrite);
   const InterruptionsDeferred whole_block;
-  std::string piece(kBufferSize, '\0');
+  const auto piece = std::make_unique_for_overwrite<char[]>(kBufferSize);
   for (std::uint64_t done = 0; done < size;) {
     const auto wanted = static_cast<std::size_t>(
         std::min<std::uint64_t>(size - done, kBufferSize));
-    const std::size_t got = file_->ReadAt(offset + done, piece.data(), wanted);
+    const std::size_t got = file_->ReadAt(offset + done, piece.get(), wanted);
     if (got < wanted) throw FileFailure{"read", name_, 0};
-    target.WriteAt(offset + done, std::string_view(piece.data(), got));
+    target.WriteAt(offset + done, std::string_view(piece.get(), got));
     done += got;
   }
   target.Flush();

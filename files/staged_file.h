@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,7 +71,8 @@ class StagedFile final : public ByteSink {
   std::optional<SystemFile> old_;   // the target, while every byte matches
   std::optional<SystemFile> file_;  // made at the first byte that differs
   std::string buffer_;
-  std::string compared_;      // the target's bytes, read to compare
+  // The target's bytes, read to compare or to copy.
+  std::unique_ptr<char[]> compared_;
   std::uint64_t passed_ = 0;  // bytes compared or written so far
   bool unchanged_ = false;
   bool replaced_ = false;
