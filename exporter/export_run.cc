@@ -1,6 +1,7 @@
 #include "exporter/export_run.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +59,11 @@ std::vector<std::string> Outputs(const FileNames& names) {
 // Refuses a table or map that would replace the mission file itself, before
 // the mission is read as a table or anything is written.
 void RefuseOutputsOverMission(const FileNames& names) {
+  std::optional<SystemFile> mission;  // opened once, where there is a file
   for (const std::string& output : Outputs(names)) {
-    if (SameFile(names.mission, output)) {
+    if (KindOf(output) != FileKind::kRegular) continue;
+    if (!mission) mission.emplace(names.mission, SystemFile::Access::kRead);
+    if (mission->IsNamedBy(output)) {
       throw Refusal{output + " would replace the mission file " +
                     names.mission + " itself; nothing is written."};
     }

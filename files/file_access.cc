@@ -59,11 +59,6 @@ void CheckReplaceable(const std::string& name) {
   }
 }
 
-bool SameFile(const std::string& name, const std::string& other) {
-  return KindOf(other) == FileKind::kRegular &&
-         SystemFile(name, SystemFile::Access::kRead).IsNamedBy(other);
-}
-
 void CheckFilePresent(const std::string& name) {
   OpenPresentFile(name).Close();
 }

@@ -110,10 +110,6 @@ bool MayReplaceInFolder(const std::string& name);
 // regular file, which the replacement itself refuses, pass.
 void CheckReplaceable(const std::string& name);
 
-// Whether the named file, which must be one that can be read, is the file
-// that `other` stands for, links followed; false where `other` is absent.
-bool SameFile(const std::string& name, const std::string& other);
-
 // Whether the name is a symbolic link to a file that does not exist.
 bool IsLinkToNothing(const std::string& name);
 // Throws the create's own failure where the user may not write the file.

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "base/process.h"
@@ -19,6 +20,9 @@ const std::string_view kNameSeparators = "/";
 
 struct SystemFile::Native {
   int descriptor;
+  // The file's device and number, once known: a descriptor stands for the
+  // same file as long as it is open.
+  std::optional<std::pair<dev_t, ino_t>> identity;
 };
 
 namespace {
@@ -44,7 +48,7 @@ auto RetryingQuietly(Call call) {
 }
 
 SystemFile::NativeHandle Own(int descriptor) {
-  return SystemFile::NativeHandle(new SystemFile::Native{descriptor});
+  return SystemFile::NativeHandle(new SystemFile::Native{descriptor, {}});
 }
 
 // The file holds its descriptor no more, whatever close says.
@@ -66,7 +70,8 @@ bool StatusOf(const std::string& name, struct stat& status) {
   ThrowErrno("check", name);
 }
 
-int OpenExisting(const std::string& name, SystemFile::Access access) {
+SystemFile::NativeHandle OpenExisting(const std::string& name,
+                                      SystemFile::Access access) {
   // Non-blocking, so that a pipe or a device answers at once and is refused
   // below instead of being waited on.
   const int flags = (access == SystemFile::Access::kRead ? O_RDONLY : O_RDWR) |
@@ -83,7 +88,8 @@ int OpenExisting(const std::string& name, SystemFile::Access access) {
     close(descriptor);
     throw Refusal{name + " is not a regular file."};
   }
-  return descriptor;
+  return SystemFile::NativeHandle(new SystemFile::Native{
+      descriptor, std::pair(status.st_dev, status.st_ino)});
 }
 
 // Where target keeps its old version until a set of files is complete.
@@ -124,7 +130,7 @@ FileKind KindOf(const std::string& name) {
 }
 
 SystemFile::SystemFile(const std::string& name, Access access)
-    : SystemFile(Own(OpenExisting(name, access)), name, name) {}
+    : SystemFile(OpenExisting(name, access), name, name) {}
 
 SystemFile SystemFile::CreateBeside(const std::string& target,
                                     const std::string& shown_name) {
@@ -255,13 +261,16 @@ bool SystemFile::TryLock() {
 }
 
 bool SystemFile::IsNamedBy(const std::string& name) const {
-  struct stat mine {
-  }, named{};
-  if (Retrying([&] { return fstat(native_->descriptor, &mine); }) != 0) {
-    ThrowErrno("check", shown_name_);
+  if (!native_->identity) {
+    struct stat mine {};
+    if (Retrying([&] { return fstat(native_->descriptor, &mine); }) != 0) {
+      ThrowErrno("check", shown_name_);
+    }
+    native_->identity.emplace(mine.st_dev, mine.st_ino);
   }
-  return StatusOf(name, named) && named.st_dev == mine.st_dev &&
-         named.st_ino == mine.st_ino;
+  struct stat named {};
+  return StatusOf(name, named) &&
+         std::pair(named.st_dev, named.st_ino) == *native_->identity;
 }
 
 std::uint64_t SystemFile::LinkCount() const {
