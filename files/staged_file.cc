@@ -15,14 +15,12 @@ constexpr std::size_t kBufferSize = 1 << 16;
 
 StagedFile::StagedFile(const std::string& target, Place place)
     : place_(place), name_(target), target_(ReplacementTarget(target)) {
-  buffer_.reserve(kBufferSize);
   // While the new bytes are the target's, nothing is made: a target whose
   // bytes would not change is left as it is. One that cannot be read is
   // only replaced.
   if (KindOf(target_) == FileKind::kRegular) {
     try {
       old_.emplace(target_, SystemFile::Access::kRead);
-      compared_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
     } catch (const Stop&) {
     }
   }
@@ -41,20 +39,30 @@ void StagedFile::MakeFile() {
   for (std::uint64_t done = 0; old_ && done < passed_;) {
     const auto wanted = static_cast<std::size_t>(
         std::min<std::uint64_t>(passed_ - done, kBufferSize));
-    if (old_->ReadAt(done, compared_.get(), wanted) < wanted) {
+    if (old_->ReadAt(done, Scratch(), wanted) < wanted) {
       throw FileFailure{"read", name_, 0};
     }
-    file_->Write(std::string_view(compared_.get(), wanted));
+    file_->Write(std::string_view(scratch_.get(), wanted));
     done += wanted;
   }
   old_.reset();
 }
 
+char* StagedFile::Scratch() {
+  if (!scratch_) scratch_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  return scratch_.get();
+}
+
+void StagedFile::ReleaseBuffers() {
+  buffer_ = std::string();
+  scratch_.reset();
+}
+
 bool StagedFile::MatchesOld(std::string_view bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const std::size_t wanted = std::min(bytes.size() - done, kBufferSize);
-    if (old_->ReadAt(passed_ + done, compared_.get(), wanted) < wanted ||
-        std::memcmp(compared_.get(), bytes.data() + done, wanted) != 0) {
+    if (old_->ReadAt(passed_ + done, Scratch(), wanted) < wanted ||
+        std::memcmp(scratch_.get(), bytes.data() + done, wanted) != 0) {
       return false;
     }
     done += wanted;
@@ -63,6 +71,7 @@ bool StagedFile::MatchesOld(std::string_view bytes) {
 }
 
 void StagedFile::Write(std::string_view bytes) {
+  if (buffer_.capacity() < kBufferSize) buffer_.reserve(kBufferSize);
   buffer_.append(bytes);
   if (buffer_.size() >= kBufferSize) FlushBuffer();
 }
@@ -82,11 +91,13 @@ void StagedFile::Commit() {
 
 void StagedFile::StartFlush() {
   FlushBuffer();
+  ReleaseBuffers();
   if (file_) file_->StartFlush();
 }
 
 void StagedFile::StartCompleting() {
   FlushBuffer();
+  ReleaseBuffers();
   if (old_) {
     char more;
     if (old_->ReadAt(passed_, &more, 1) == 0) {
@@ -122,13 +133,12 @@ void StagedFile::WriteInto(std::uint64_t offset, std::uint64_t size) {
   if (old_) MakeFile();
   SystemFile target(target_, SystemFile::Access::kReadWrite);
   const InterruptionsDeferred whole_block;
-  const auto piece = std::make_unique_for_overwrite<char[]>(kBufferSize);
   for (std::uint64_t done = 0; done < size;) {
     const auto wanted = static_cast<std::size_t>(
         std::min<std::uint64_t>(size - done, kBufferSize));
-    const std::size_t got = file_->ReadAt(offset + done, piece.get(), wanted);
+    const std::size_t got = file_->ReadAt(offset + done, Scratch(), wanted);
     if (got < wanted) throw FileFailure{"read", name_, 0};
-    target.WriteAt(offset + done, std::string_view(piece.get(), got));
+    target.WriteAt(offset + done, std::string_view(scratch_.get(), got));
     done += got;
   }
   target.Flush();

@@ -62,6 +62,10 @@ class StagedFile final : public ByteSink {
 
  private:
   void FlushBuffer();
+  // Once the bytes are on their way, the memory goes back for the next
+  // file to use.
+  void ReleaseBuffers();
+  char* Scratch();
   void MakeFile();
   bool MatchesOld(std::string_view bytes);
 
@@ -71,8 +75,8 @@ class StagedFile final : public ByteSink {
   std::optional<SystemFile> old_;   // the target, while every byte matches
   std::optional<SystemFile> file_;  // made at the first byte that differs
   std::string buffer_;
-  // The target's bytes, read to compare or to copy.
-  std::unique_ptr<char[]> compared_;
+  // The target's bytes, read to compare or to copy, or the file's own.
+  std::unique_ptr<char[]> scratch_;
   std::uint64_t passed_ = 0;  // bytes compared or written so far
   bool unchanged_ = false;
   bool replaced_ = false;
