@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -370,6 +372,60 @@ INSTANTIATE_TEST_SUITE_P(NativeEnvironments, SecondRun,
                                   : info.param == kExport ? "export"
                                                           : "view";
                          });
+
+std::size_t Occurrences(const std::string& text, const std::string& word) {
+  std::size_t count = 0;
+  for (auto at = text.find(word); at != std::string::npos;
+       at = text.find(word, at + word.size())) {
+    ++count;
+  }
+  return count;
+}
+
+// An export opens the mission file and waits to lock it while an import
+// replaces the file and ends: the lock the export then takes is on a file
+// that no name leads to any more. It must take the lock of the file that now
+// bears the name, so that a third run over that name is kept out. The export
+// is held at its first lock (the mission's) and its third.
+TEST(NativeThreeRuns, ALockOnAReplacedFileMovesToTheFileOfTheName) {
+  ScratchDirectory directory;
+  ScratchDirectory trace_directory;
+  WriteInputs(directory);
+  for (const std::string extension : {".TER", ".OBJ", ".VEH"}) {
+    directory.Write("38" + extension, directory.Read("37" + extension));
+  }
+  directory.Write("OTHER.TBL", kTable);
+  const std::string trace = (trace_directory.path() / "locks").string();
+  const RunOptions held =
+      UnderStrace({"-o", trace, "-e", "trace=flock", "-e",
+                   "inject=flock:delay_enter=3000000:when=1..3+2"});
+  ProgramRun second;
+  std::atomic<bool> second_ended = false;
+  // Until the export has entered that lock call, or has ended without.
+  const auto wait_for_lock_call = [&](std::size_t count) {
+    while (!second_ended && Occurrences(FileBytes(trace), "flock(") < count) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  std::thread exporter([&] {
+    second = RunWith(directory, kExport, {}, held);
+    second_ended = true;
+  });
+  wait_for_lock_call(1);
+  const std::string old_mission = directory.Read("MISS037.DAT");
+  const ProgramRun first = RunIn(directory, kImport, {});
+  wait_for_lock_call(3);
+  const ProgramRun third =
+      RunIn(directory, kImport, {"38", "OTHER.TBL", "MISS037.DAT"});
+  exporter.join();
+  EXPECT_EQ(first.status, 0) << first.screen;
+  EXPECT_NE(directory.Read("MISS037.DAT"), old_mission);
+  EXPECT_EQ(second.status, 0) << second.screen;
+  EXPECT_EQ(ErrorRow(third.screen),
+            "*** ERROR: MISS037.DAT is in use by another run of mapexport or "
+            "mapimport; try again once it has ended.");
+  EXPECT_EQ(third.status, 1);
+}
 
 TEST(NativeIdentity, ARootRunKeepsTheOwnerAndGroupOfAUsersFiles) {
   if (geteuid() != 0) GTEST_SKIP() << "only root may run on another's files";
