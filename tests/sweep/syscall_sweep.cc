@@ -8,12 +8,17 @@
 // a run without a fault must have been flushed. Exits non-zero on any
 // violation.
 //
-// syscall_sweep [--details] [--scenario NAME] [--case SCENARIO:CALL:N:ERROR]
-//   --details   shows each violating run: its call, status, files, screen
-//   --scenario  sweeps one scenario
-//   --case      runs one case, with its details; ERROR is EIO, ENOSPC,
-//               EINTR or KILL, N the call's ordinal as strace's when= counts,
-//               with "+" for a double fault
+// syscall_sweep [--details] [--code-paths] [--scenario NAME]
+//               [--case SCENARIO:CALL:N:ERROR]
+//   --details     shows each violating run: its call, status, files, screen
+//   --code-paths  only the cases that take a path of their own through the
+//                 programs' code, for a sanitized build: no SIGKILL (a
+//                 killed process runs none of it) and no ENOSPC (handled as
+//                 EIO is)
+//   --scenario    sweeps one scenario
+//   --case        runs one case, with its details; ERROR is EIO, ENOSPC,
+//                 EINTR or KILL, N the call's ordinal as strace's when=
+//                 counts, with "+" for a double fault
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -41,6 +46,7 @@ constexpr unsigned kParallelRuns = 2;
 
 struct Options {
   bool details = false;
+  bool code_paths = false;
   std::string scenario;  // empty for all
   std::string one_case;  // empty for all
 };
@@ -222,9 +228,13 @@ std::string ProgramName(const Scenario& scenario) {
 std::vector<Case> CasesOf(const Swept& swept, const Options& options) {
   std::vector<Case> cases;
   for (const TracedCall& call : swept.kept) {
-    for (int error : kErrors) cases.push_back({&swept, call, error});
+    for (int error : kErrors) {
+      if (options.code_paths && error == ENOSPC) continue;
+      cases.push_back({&swept, call, error});
+    }
   }
-  for (std::size_t i = swept.writes_from; i < swept.kept.size(); ++i) {
+  for (std::size_t i = swept.writes_from;
+       !options.code_paths && i < swept.kept.size(); ++i) {
     cases.push_back({&swept, swept.kept[i], kKill});
   }
   if (swept.scenario->replaces_a_set) {
@@ -246,11 +256,13 @@ Options ParseOptions(int argc, char** argv) {
     const std::string word = argv[i];
     if (word == "--details") {
       options.details = true;
+    } else if (word == "--code-paths") {
+      options.code_paths = true;
     } else if ((word == "--scenario" || word == "--case") && i + 1 < argc) {
       (word == "--scenario" ? options.scenario : options.one_case) = argv[++i];
     } else {
       throw std::runtime_error(
-          "usage: syscall_sweep [--details] [--scenario NAME] "
+          "usage: syscall_sweep [--details] [--code-paths] [--scenario NAME] "
           "[--case SCENARIO:CALL:N:ERROR]");
     }
   }
