@@ -11,10 +11,10 @@
 // syscall_sweep [--details] [--code-paths] [--scenario NAME]
 //               [--case SCENARIO:CALL:N:ERROR]
 //   --details     shows each violating run: its call, status, files, screen
-//   --code-paths  only the cases that take a path of their own through the
-//                 programs' code, for a sanitized build: no SIGKILL (a
-//                 killed process runs none of it) and no ENOSPC (handled as
-//                 EIO is)
+//   --code-paths  each call failed with EIO only, for a sanitized build:
+//                 that takes every failure path of the programs' code; of
+//                 the other cases, ENOSPC takes the same path, EINTR repeats
+//                 the call, and a killed process runs none of it
 //   --scenario    sweeps one scenario
 //   --case        runs one case, with its details; ERROR is EIO, ENOSPC,
 //                 EINTR or KILL, N the call's ordinal as strace's when=
@@ -229,7 +229,7 @@ std::vector<Case> CasesOf(const Swept& swept, const Options& options) {
   std::vector<Case> cases;
   for (const TracedCall& call : swept.kept) {
     for (int error : kErrors) {
-      if (options.code_paths && error == ENOSPC) continue;
+      if (options.code_paths && error != EIO) continue;
       cases.push_back({&swept, call, error});
     }
   }
