@@ -373,6 +373,12 @@ INSTANTIATE_TEST_SUITE_P(NativeEnvironments, SecondRun,
                                                           : "view";
                          });
 
+ino_t FileNumber(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(stat(path.c_str(), &status), 0);
+  return status.st_ino;
+}
+
 std::size_t Occurrences(const std::string& text, const std::string& word) {
   std::size_t count = 0;
   for (auto at = text.find(word); at != std::string::npos;
@@ -411,15 +417,16 @@ TEST(NativeThreeRuns, ALockOnAReplacedFileMovesToTheFileOfTheName) {
     second = RunWith(directory, kExport, {}, held);
     second_ended = true;
   });
+  const fs::path mission = directory.path() / "MISS037.DAT";
+  const ino_t opened_by_the_export = FileNumber(mission);
   wait_for_lock_call(1);
-  const std::string old_mission = directory.Read("MISS037.DAT");
   const ProgramRun first = RunIn(directory, kImport, {});
+  EXPECT_NE(FileNumber(mission), opened_by_the_export);
   wait_for_lock_call(3);
   const ProgramRun third =
       RunIn(directory, kImport, {"38", "OTHER.TBL", "MISS037.DAT"});
   exporter.join();
   EXPECT_EQ(first.status, 0) << first.screen;
-  EXPECT_NE(directory.Read("MISS037.DAT"), old_mission);
   EXPECT_EQ(second.status, 0) << second.screen;
   EXPECT_EQ(ErrorRow(third.screen),
             "*** ERROR: MISS037.DAT is in use by another run of mapexport or "
@@ -450,12 +457,6 @@ std::string CleanlyImportedMission() {
   WriteInputs(clean);
   EXPECT_EQ(RunIn(clean, kImport, {}).status, 0);
   return clean.Read("MISS037.DAT");
-}
-
-ino_t FileNumber(const fs::path& path) {
-  struct stat status {};
-  EXPECT_EQ(stat(path.c_str(), &status), 0);
-  return status.st_ino;
 }
 
 TEST(NativeIdentity, AMissionWithAnotherNameIsWrittenInPlace) {
