@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "testing/fixtures.h"
 
 namespace mapper::testing {
 
@@ -29,10 +30,7 @@ void ScratchDirectory::Write(const std::string& name,
 }
 
 std::string ScratchDirectory::Read(const std::string& name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return FileBytes((path_ / name).string());
 }
 
 std::vector<std::pair<std::string, std::string>> ScratchDirectory::Snapshot()

@@ -332,6 +332,10 @@ INSTANTIATE_TEST_SUITE_P(Variables, NativeTerminalConventions,
                                             std::to_string(info.index);
                          });
 
+bool Shows(const TmuxSession& session, const std::string& text) {
+  return session.Text().find(text) != std::string::npos;
+}
+
 // The shell around the program outlives Ctrl-C, so that it can show how
 // the program left the terminal.
 TEST(NativeTerminalInterruption,
@@ -345,9 +349,8 @@ TEST(NativeTerminalInterruption,
       {"-c", "trap : INT; \"$0\"; status=$?; stty -a > modes; exit $status",
        MAPIMPORT_PATH});
   ASSERT_TRUE(session.started());
-  ASSERT_TRUE(Eventually([&] {
-    return session.Text().find("Conversion halted") != std::string::npos;
-  })) << session.Text();
+  ASSERT_TRUE(Eventually([&] { return Shows(session, "Conversion halted"); }))
+      << session.Text();
   session.SendKey("C-c");
   ASSERT_TRUE(Eventually([&] { return session.ExitStatus().has_value(); }))
       << session.Text();
@@ -355,10 +358,6 @@ TEST(NativeTerminalInterruption,
   const std::string modes = directory.Read("modes");
   EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
   EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
-}
-
-bool Shows(const TmuxSession& session, const std::string& text) {
-  return session.Text().find(text) != std::string::npos;
 }
 
 struct KeyCase {
