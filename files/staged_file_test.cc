@@ -28,6 +28,11 @@ class StagedFileTest : public ::testing::Test {
     return directory_.Read(name);
   }
   std::size_t Entries() const { return directory_.Snapshot().size(); }
+  ino_t Inode() const {
+    struct stat status {};
+    EXPECT_EQ(stat(target_.c_str(), &status), 0);
+    return status.st_ino;
+  }
 
   testing::ScratchDirectory directory_;
   const std::string target_ = (directory_.path() / "TARGET").string();
@@ -79,6 +84,61 @@ TEST_F(StagedFileTest, ReplacesTheFileALinkPointsTo) {
   }
   EXPECT_TRUE(fs::is_symlink(target_));
   EXPECT_EQ(Get("REAL"), "new");
+}
+
+// A target of several of the file's 64 KiB buffers, whose bytes repeat
+// with a period that divides no buffer size.
+const std::string kLarge = [] {
+  std::string bytes(200003, '\0');
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    bytes[k] = static_cast<char>('a' + k % 23);
+  }
+  return bytes;
+}();
+
+std::string Changed(std::string bytes, std::size_t at) {
+  bytes.at(at) = '!';
+  return bytes;
+}
+
+struct LateCase {
+  std::string name;
+  std::string bytes;  // what is written over kLarge
+  std::size_t piece;  // written this many bytes at a time
+};
+
+// The comparison with the target goes on to its last byte: a difference far
+// past the first buffer, or in the length only, replaces the target.
+TEST_F(StagedFileTest, ComparesALargeTargetToItsEnd) {
+  const LateCase cases[] = {
+      {"same bytes", kLarge, 1000},
+      {"same bytes in one piece", kLarge, kLarge.size()},
+      {"last byte", Changed(kLarge, kLarge.size() - 1), 1000},
+      {"last byte in one piece", Changed(kLarge, kLarge.size() - 1),
+       kLarge.size()},
+      {"first byte after a buffer", Changed(kLarge, 1 << 16), 4096},
+      {"one byte more", kLarge + "!", 1000},
+      {"one byte less", kLarge.substr(0, kLarge.size() - 1), 1000},
+  };
+  for (const LateCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(kLarge);
+    const ino_t inode = Inode();
+    bool unchanged = false;
+    {
+      StagedFile file(target_);
+      for (std::size_t at = 0; at < c.bytes.size(); at += c.piece) {
+        file.Write(std::string_view(c.bytes).substr(at, c.piece));
+      }
+      file.Commit();
+      unchanged = file.unchanged();
+    }
+    EXPECT_EQ(unchanged, c.bytes == kLarge);
+    EXPECT_TRUE(Get() == c.bytes) << Get().size() << " bytes";
+    EXPECT_EQ(Inode() == inode, c.bytes == kLarge)
+        << "only an unchanged target stays the same file";
+    EXPECT_EQ(Entries(), 1u);
+  }
 }
 
 TEST_F(StagedFileTest, CreateInAMissingDirectoryFails) {

@@ -37,19 +37,27 @@ class RoundTrip : public ::testing::Test {
   ProgramRun Export() { return RunIn(directory_, MAPEXPORT_PATH, {}); }
   ProgramRun Import() { return RunIn(directory_, MAPIMPORT_PATH, {}); }
 
+  // Which hexagons of each segment EditMaps edits.
+  enum class Edited { kFirstMiddleAndLast, kLast };
+
   // Per segment, a few hexagons get another character that the segment's
   // section of the exported table defines, in the maps as exported (CR LF
   // after every row but the last); the mission file becomes what the import
   // must then write.
   void EditMaps(const std::string& table_name, const std::string& base,
-                std::string& mission) const {
+                std::string& mission,
+                Edited which = Edited::kFirstMiddleAndLast) const {
     const auto table = ReadTable(directory_.Read(table_name));
     const std::size_t width = static_cast<std::size_t>(WordAt(mission, kBlock));
     const std::size_t hexagons =
         width * static_cast<std::size_t>(WordAt(mission, kBlock + 2));
     const std::pair<const char*, const char*> segments[] = {
         {"TERRAIN", ".TER"}, {"OBJECT", ".OBJ"}, {"VEHICLE", ".VEH"}};
-    const std::size_t edited[] = {0, width + 5, hexagons - 1};  // 0-based
+    // 0-based
+    const std::vector<std::size_t> edited =
+        which == Edited::kLast
+            ? std::vector<std::size_t>{hexagons - 1}
+            : std::vector<std::size_t>{0, width + 5, hexagons - 1};
     for (std::size_t segment = 0; segment < 3; ++segment) {
       const auto& [keyword, extension] = segments[segment];
       const auto& characters = table.at(keyword);
@@ -114,6 +122,29 @@ TEST_F(RoundTrip, EditedHexagonsAreTheOnlyOnesThatChange) {
   const ProgramRun run = Import();
   EXPECT_EQ(run.status, 0) << run.screen;
   EXPECT_EQ(directory_.Read("MISS037.DAT"), expected);
+}
+
+// A mission far larger than what a file is compared in at a time, whose
+// first difference is the last terrain hexagon: the import must not take it
+// for unchanged.
+TEST_F(RoundTrip, AnEditOfALargeMapsLastHexagonsReachesTheMissionFile) {
+  MissionMap large = UniformMap(200, 200, 0);
+  for (std::size_t k = 0; k < large.terrain.size(); ++k) {
+    large.terrain[k] = static_cast<std::int16_t>(10 + k % 2);
+    large.object[k] = static_cast<std::int16_t>(k % 3 == 0 ? 500 : 0);
+    large.vehicle[k] = static_cast<std::int16_t>(k % 5 == 0 ? 257 : -1);
+  }
+  const std::string mission = MissionFile(large);
+  directory_.Write("MISS037.DAT", mission);
+  ASSERT_EQ(Export().status, 0);
+  std::string expected = mission;
+  ASSERT_NO_FATAL_FAILURE(
+      EditMaps("TRANSLAT.TBL", "37", expected, Edited::kLast));
+  ASSERT_NE(expected, mission);
+  const ProgramRun run = Import();
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_TRUE(directory_.Read("MISS037.DAT") == expected)
+      << "the mission file does not hold the edits";
 }
 
 // Letters beyond ASCII, Cyrillic ones beyond every 8-bit Western code page
