@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "testing/exported_mission.h"
@@ -62,9 +63,21 @@ std::vector<Place> PlacesIn(const std::string& svg, const std::string& group) {
   return places;
 }
 
-// Where the default layout (odd-r) puts a hexagon of the sample.
+// Where a layout puts a hexagon: pointy tops 14 apart, their rows 12 apart
+// and the odd or even ones pushed right by half a hexagon (-r); flat tops
+// the same turned, the columns pushed down (-q).
+Place CentreIn(const std::string& layout, const std::string& id, int row,
+               int column) {
+  const bool pointy = layout.ends_with("-r");
+  const int line = pointy ? row : column;
+  const int push = (line % 2 == 1) == layout.starts_with("odd-") ? 7 : 0;
+  if (pointy) return {id, 7 + 14 * column + push, 8 + 12 * row};
+  return {id, 8 + 12 * column, 7 + 14 * row + push};
+}
+
+// Where the default layout (odd-r) puts a hexagon.
 Place CentreOf(const std::string& id, int row, int column) {
-  return {id, 7 + 14 * column + (row % 2 == 1 ? 7 : 0), 8 + 12 * row};
+  return CentreIn("odd-r", id, row, column);
 }
 
 // A scratch directory with the sample exported into it.
@@ -167,16 +180,19 @@ struct EditCase {
 
 void PrintTo(const EditCase& c, std::ostream* os) { *os << c.label; }
 
-class ViewerEdits : public ::testing::TestWithParam<EditCase> {};
+// An edit case in one of the four layouts.
+class ViewerEdits
+    : public ::testing::TestWithParam<std::tuple<EditCase, std::string>> {};
 
 TEST_P(ViewerEdits, OutlineExactlyTheHexagonsTheDryRunCounts) {
+  const auto& [edits, layout] = GetParam();
   Exported sample;
   std::set<Place> expected;
-  for (const Edit& edit : GetParam().edits) {
+  for (const Edit& edit : edits.edits) {
     sample.Edit(edit.map, edit.row, edit.column, edit.code);
-    expected.insert(CentreOf("c", edit.row, edit.column));
+    expected.insert(CentreIn(layout, "c", edit.row, edit.column));
   }
-  const ProgramRun run = RunIn(sample.directory, kView, {});
+  const ProgramRun run = RunIn(sample.directory, kView, {"--layout", layout});
   ASSERT_EQ(run.status, 0) << run.screen;
   const std::vector<Place> outlined =
       PlacesIn(sample.directory.Read("37.svg"), "changes");
@@ -189,18 +205,22 @@ TEST_P(ViewerEdits, OutlineExactlyTheHexagonsTheDryRunCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Segments, ViewerEdits,
-    ::testing::Values(EditCase{"terrain", {{"37.TER", 3, 5, 'G'}}},
-                      EditCase{"object", {{"37.OBJ", 10, 20, 'A'}}},
-                      EditCase{"vehicle", {{"37.VEH", 2, 3, '#'}}},
-                      // Two segments of one hexagon give one outline.
-                      EditCase{"every segment",
-                               {{"37.TER", 0, 0, 'G'},
-                                {"37.OBJ", 0, 0, 'C'},
-                                {"37.VEH", 23, 31, '%'},
-                                {"37.TER", 23, 31, 'G'}}}),
+    ::testing::Combine(
+        ::testing::Values(EditCase{"terrain", {{"37.TER", 3, 5, 'G'}}},
+                          EditCase{"object", {{"37.OBJ", 10, 20, 'A'}}},
+                          EditCase{"vehicle", {{"37.VEH", 2, 3, '#'}}},
+                          // Two segments of one hexagon give one outline.
+                          EditCase{"every segment",
+                                   {{"37.TER", 0, 0, 'G'},
+                                    {"37.OBJ", 0, 0, 'C'},
+                                    {"37.VEH", 23, 31, '%'},
+                                    {"37.TER", 23, 31, 'G'}}}),
+        ::testing::Values("odd-r", "even-r", "odd-q", "even-q")),
     [](const auto& info) {
-      std::string name = info.param.label;
+      std::string name =
+          std::get<0>(info.param).label + " " + std::get<1>(info.param);
       std::replace(name.begin(), name.end(), ' ', '_');
+      std::replace(name.begin(), name.end(), '-', '_');
       return name;
     });
 
