@@ -34,21 +34,29 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 
 // The table holds every value of the mission, so an export adds no entry
 // and its files carry no date stamp: a clean run's files are always the
-// same. The maps differ from what an export writes, so that a clean import
-// changes the mission file.
+// same. The maps differ from what an export writes in every segment, so
+// that a clean import changes each of them in the mission file.
 const MissionMap kMap = UniformMap(4, 3, 7);
 const std::string kTable =
     TableSection("TERRAIN", EntryLine('.', 7) + EntryLine('F', 11)) +
-    TableSection("OBJECT", EntryLine(' ', 7)) +
-    TableSection("VEHICLE", EntryLine('1', 7));
+    TableSection("OBJECT", EntryLine(' ', 7) + EntryLine('T', 500)) +
+    TableSection("VEHICLE", EntryLine('1', 7) + EntryLine('2', 258));
 
 void WriteInputs(const ScratchDirectory& directory) {
   directory.Write("MISS037.DAT", MissionFile(kMap));
   directory.Write("TRANSLAT.TBL", kTable);
   directory.Write("37.TER", AsciiMapFile({"..F.", "F...", "...."}));
-  directory.Write("37.OBJ", AsciiMapFile({"    ", "    ", "    "}));
-  directory.Write("37.VEH", AsciiMapFile({"1111", "1111", "1111"}));
+  directory.Write("37.OBJ", AsciiMapFile({"  T ", "    ", "   T"}));
+  directory.Write("37.VEH", AsciiMapFile({"1111", "2111", "1111"}));
 }
+
+// The mission file as the import of those maps must leave it.
+const std::string kImportedMission =
+    MissionFile({4,
+                 3,
+                 {7, 7, 11, 7, 11, 7, 7, 7, 7, 7, 7, 7},
+                 {7, 7, 500, 7, 7, 7, 7, 7, 7, 7, 7, 500},
+                 {7, 7, 7, 7, 258, 7, 7, 7, 7, 7, 7, 7}});
 
 // A map of one column and many rows: the exporter shows every row, so its
 // report is far longer than what a pipe holds.
@@ -93,23 +101,31 @@ void MakeLinkToDevice(const ScratchDirectory& directory,
   fs::create_symlink("device", directory.path() / name);
 }
 
-// A mission whose block is larger than one piece of an in-place write, with
-// a second name, so that the import writes the block into it in place.
+// A mission whose block is larger than one piece of an in-place write, each
+// segment with one value throughout.
+constexpr std::int16_t kWideWidth = 200, kWideHeight = 100;
+
+MissionMap WideMap(std::int16_t terrain, std::int16_t object,
+                   std::int16_t vehicle) {
+  MissionMap map = UniformMap(kWideWidth, kWideHeight, terrain);
+  std::fill(map.object.begin(), map.object.end(), object);
+  std::fill(map.vehicle.begin(), map.vehicle.end(), vehicle);
+  return map;
+}
+
+// The wide mission with a second name, so that the import writes the block
+// into it in place. The maps change every segment, so that a block cut short
+// after its first piece, or after any segment, differs from the whole.
 void WriteLinkedWideMission(const ScratchDirectory& directory) {
-  constexpr int kWidth = 200, kHeight = 100;
-  // The maps change the first segment and the last, so that a block cut
-  // short after its first piece differs from the whole.
-  MissionMap map = UniformMap(kWidth, kHeight, 7);
-  std::fill(map.vehicle.begin(), map.vehicle.end(), 11);
-  directory.Write("MISS037.DAT", MissionFile(map));
+  directory.Write("MISS037.DAT", MissionFile(WideMap(7, 7, 11)));
   fs::create_hard_link(directory.path() / "MISS037.DAT",
                        directory.path() / "OTHER.DAT");
   const auto filled = [](char c) {
     return AsciiMapFile(
-        std::vector<std::string>(kHeight, std::string(kWidth, c)));
+        std::vector<std::string>(kWideHeight, std::string(kWideWidth, c)));
   };
   directory.Write("37.TER", filled('F'));
-  directory.Write("37.OBJ", filled(' '));
+  directory.Write("37.OBJ", filled('T'));
   directory.Write("37.VEH", filled('1'));
 }
 
@@ -138,6 +154,9 @@ struct SafetyCase {
   int status;
   After after;
   bool needs_root = false;  // to make a device node
+  // Where given, the mission file as the clean run must leave it: so that
+  // a run compared with a clean one of the same code path is right too.
+  std::string imported_mission = "";
 };
 
 void PrintTo(const SafetyCase& c, std::ostream* os) { *os << c.name; }
@@ -189,6 +208,9 @@ TEST_P(Safety, LeavesEveryFileOldOrNewAndSaysWhy) {
     c.arrange(clean_);
     EXPECT_EQ(RunIn(clean_, c.program, c.arguments).status, 0);
     EXPECT_EQ(directory_.Snapshot(), clean_.Snapshot());
+    if (!c.imported_mission.empty()) {
+      EXPECT_TRUE(clean_.Read("MISS037.DAT") == c.imported_mission);
+    }
   }
 }
 
@@ -320,7 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .arrange = WriteLinkedWideMission,
                    .options = SignalledAt("pwrite64", "INT"),
                    .status = 128 + SIGINT,
-                   .after = After::kAsCleanRun},
+                   .after = After::kAsCleanRun,
+                   .imported_mission = MissionFile(WideMap(11, 500, 7))},
         SafetyCase{.name = "import hung up on while writing",
                    .program = kImport,
                    .arrange = Nothing,
@@ -452,13 +475,6 @@ TEST(NativeIdentity, ARootRunKeepsTheOwnerAndGroupOfAUsersFiles) {
   }
 }
 
-std::string CleanlyImportedMission() {
-  ScratchDirectory clean;
-  WriteInputs(clean);
-  EXPECT_EQ(RunIn(clean, kImport, {}).status, 0);
-  return clean.Read("MISS037.DAT");
-}
-
 TEST(NativeIdentity, AMissionWithAnotherNameIsWrittenInPlace) {
   ScratchDirectory directory;
   WriteInputs(directory);
@@ -466,7 +482,7 @@ TEST(NativeIdentity, AMissionWithAnotherNameIsWrittenInPlace) {
                        directory.path() / "SAVED.DAT");
   const ino_t before = FileNumber(directory.path() / "MISS037.DAT");
   EXPECT_EQ(RunIn(directory, kImport, {}).status, 0);
-  EXPECT_EQ(directory.Read("MISS037.DAT"), CleanlyImportedMission());
+  EXPECT_EQ(directory.Read("MISS037.DAT"), kImportedMission);
   EXPECT_EQ(directory.Read("SAVED.DAT"), directory.Read("MISS037.DAT"));
   EXPECT_EQ(FileNumber(directory.path() / "MISS037.DAT"), before);
   EXPECT_EQ(directory.Snapshot().size(), 6u) << "no temporary file is left";
@@ -481,7 +497,7 @@ TEST(NativeIdentity, AMissionInADirectoryThatTakesNoNewFileIsWrittenInPlace) {
   const ProgramRun run =
       RunIn(directory, kImport, {}, {.run_as = RunAs::kUnprivilegedWhenRoot});
   EXPECT_EQ(run.status, 0) << run.screen;
-  EXPECT_EQ(directory.Read("MISS037.DAT"), CleanlyImportedMission());
+  EXPECT_EQ(directory.Read("MISS037.DAT"), kImportedMission);
   EXPECT_EQ(directory.Snapshot().size(), 5u);
 }
 

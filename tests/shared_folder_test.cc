@@ -176,11 +176,15 @@ class NativeSharedFolder : public ::testing::Test {
 };
 
 TEST_F(NativeSharedFolder, ImportWritesTheMissionInPlace) {
+  // Every segment changes, in its first hexagon or its last.
   shared_.Write("37.TER", AsciiMapFile({"1111", "1111", "1111"}));
-  shared_.Write("TRANSLAT.TBL",
-                TableSection("TERRAIN", EntryLine('.', 7) + EntryLine('1', 9)) +
-                    TableSection("OBJECT", EntryLine(' ', 7)) +
-                    TableSection("VEHICLE", EntryLine('1', 7)));
+  shared_.Write("37.OBJ", AsciiMapFile({"T   ", "    ", "    "}));
+  shared_.Write("37.VEH", AsciiMapFile({"1111", "1111", "1112"}));
+  shared_.Write(
+      "TRANSLAT.TBL",
+      TableSection("TERRAIN", EntryLine('.', 7) + EntryLine('1', 9)) +
+          TableSection("OBJECT", EntryLine(' ', 7) + EntryLine('T', 500)) +
+          TableSection("VEHICLE", EntryLine('1', 7) + EntryLine('2', 258)));
   const ProgramRun run =
       RunIn(home_, kImport,
             {"shared/37", "shared/TRANSLAT.TBL", "shared/MISS037.DAT"},
@@ -188,7 +192,11 @@ TEST_F(NativeSharedFolder, ImportWritesTheMissionInPlace) {
   EXPECT_EQ(run.status, 0) << run.screen;
   EXPECT_EQ(fs::status(shared_.path() / "MISS037.DAT").permissions(),
             fs::perms(0666));
-  EXPECT_EQ(WordAt(shared_.Read("MISS037.DAT"), kSegmentsOffset), 9);
+  MissionMap imported = UniformMap(4, 3, 7);
+  std::fill(imported.terrain.begin(), imported.terrain.end(), 9);
+  imported.object.front() = 500;
+  imported.vehicle.back() = 258;
+  EXPECT_EQ(shared_.Read("MISS037.DAT"), MissionFile(imported));
 }
 
 TEST_F(NativeSharedFolder, ExportStopsBeforeWritingAndLeavesNothingBehind) {
