@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -18,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/eventually.h"
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
 
@@ -375,8 +375,15 @@ TEST_P(SecondRun, IsRefusedWhileAnImportWorksOnTheSameFiles) {
   const RunOptions held = UnderStrace(
       {"-e", "trace=rename", "-e", "inject=rename:delay_enter=3000000"});
   ProgramRun first;
-  std::thread import([&] { first = RunWith(directory, kImport, {}, held); });
-  while (!HoldsATemporaryFile(directory)) std::this_thread::yield();
+  std::atomic<bool> first_ended = false;
+  // Joined on every way out, so that a failed wait ends the test.
+  std::jthread import([&] {
+    first = RunWith(directory, kImport, {}, held);
+    first_ended = true;
+  });
+  ASSERT_TRUE(Eventually(
+      [&] { return first_ended || HoldsATemporaryFile(directory); }));
+  ASSERT_FALSE(first_ended) << "the import ended before it was held";
   const ProgramRun second = RunIn(directory, GetParam(), {});
   import.join();
   EXPECT_EQ(ErrorRow(second.screen),
@@ -431,21 +438,22 @@ TEST(NativeThreeRuns, ALockOnAReplacedFileMovesToTheFileOfTheName) {
   ProgramRun second;
   std::atomic<bool> second_ended = false;
   // Until the export has entered that lock call, or has ended without.
-  const auto wait_for_lock_call = [&](std::size_t count) {
-    while (!second_ended && Occurrences(FileBytes(trace), "flock(") < count) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+  const auto lock_call_or_end = [&](std::size_t count) {
+    return Eventually([&] {
+      return second_ended || Occurrences(FileBytes(trace), "flock(") >= count;
+    });
   };
-  std::thread exporter([&] {
+  // Joined on every way out, so that a failed wait ends the test.
+  std::jthread exporter([&] {
     second = RunWith(directory, kExport, {}, held);
     second_ended = true;
   });
   const fs::path mission = directory.path() / "MISS037.DAT";
   const ino_t opened_by_the_export = FileNumber(mission);
-  wait_for_lock_call(1);
+  ASSERT_TRUE(lock_call_or_end(1));
   const ProgramRun first = RunIn(directory, kImport, {});
   EXPECT_NE(FileNumber(mission), opened_by_the_export);
-  wait_for_lock_call(3);
+  ASSERT_TRUE(lock_call_or_end(3));
   const ProgramRun third =
       RunIn(directory, kImport, {"38", "OTHER.TBL", "MISS037.DAT"});
   exporter.join();

@@ -5,17 +5,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "format/map_block.h"
+#include "testing/eventually.h"
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
-#include "testing/words.h"
 
 namespace mapper::testing {
 namespace {
@@ -228,15 +228,19 @@ TEST(NativeOverlappingRuns, TwoExportsIntoOneNewTableTakeTurns) {
       {"-f", "-e",
        "inject=rename,renameat,renameat2:delay_enter=1500000:when=1"});
   ProgramRun first;
-  std::thread run_first([&] {
+  std::atomic<bool> first_ended = false;
+  // Joined on every way out, so that a failed wait ends the test.
+  std::jthread run_first([&] {
     first = RunWith(directory, kExport, {"MISS012.DAT", "TRANSLAT.TBL", "12"},
                     held);
+    first_ended = true;
   });
   // The first holds the new table's name once its lock file is there; by
   // its rename it has written every file.
-  while (!fs::exists(directory.path() / ".TRANSLAT.TBL.lock")) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  const fs::path lock_file = directory.path() / ".TRANSLAT.TBL.lock";
+  ASSERT_TRUE(Eventually([&] { return first_ended || fs::exists(lock_file); }));
+  ASSERT_TRUE(fs::exists(lock_file))
+      << "the first run ended without a lock on the new table's name";
   const ProgramRun second =
       RunIn(directory, kExport, {"MISS013.DAT", "TRANSLAT.TBL", "13"});
   run_first.join();

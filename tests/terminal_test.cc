@@ -8,9 +8,9 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "testing/eventually.h"
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
 #include "testing/program_texts.h"
@@ -19,20 +19,6 @@ namespace mapper::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Generous, for sanitizer builds on a busy machine; polling ends earlier.
-constexpr std::chrono::milliseconds kTimeout = 30s;
-
-// Polls until done() holds or the time is up; gives whether it held.
-bool Eventually(const std::function<bool()>& done,
-                std::chrono::milliseconds timeout = kTimeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-}
 
 // Rows without the trailing blanks tmux drops and without the empty rows
 // below the last one written.
