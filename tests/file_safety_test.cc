@@ -13,6 +13,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -402,6 +403,33 @@ INSTANTIATE_TEST_SUITE_P(NativeEnvironments, SecondRun,
                                   : info.param == kExport ? "export"
                                                           : "view";
                          });
+
+// The export has put its terrain map in place when replacing the object
+// map fails, and putting the terrain map back fails too: a row names where
+// its old version is kept, and renaming that back gives every file as it
+// was.
+TEST(NativePutBack, AFailedPutBackNamesWhereTheOldVersionIsKept) {
+  ScratchDirectory directory;
+  WriteInputs(directory);  // the export replaces both maps
+  const Files before = directory.Snapshot();
+  const std::string renames = "rename,renameat,renameat2";
+  const ProgramRun run =
+      RunWith(directory, kExport, {},
+              UnderStrace({"-e", "trace=" + renames, "-e",
+                           "inject=" + renames + ":error=EIO:when=2+"}));
+  EXPECT_EQ(ErrorRow(run.screen),
+            "*** ERROR: Cannot replace 37.OBJ: Input/output error (error 5).");
+  EXPECT_EQ(run.status, EIO);
+  static const std::regex kKept(
+      "37\\.TER could not be put back: its old version is kept as (.+)\\.");
+  std::smatch kept;
+  const std::string last_row = Rows(run.screen).back();
+  ASSERT_TRUE(std::regex_match(last_row, kept, kKept)) << run.screen;
+  EXPECT_NE(directory.Read("37.TER"), directory.Read(kept[1]))
+      << "the terrain map was not replaced";
+  fs::rename(directory.path() / kept[1].str(), directory.path() / "37.TER");
+  EXPECT_EQ(directory.Snapshot(), before);
+}
 
 ino_t FileNumber(const fs::path& path) {
   struct stat status {};
