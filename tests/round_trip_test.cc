@@ -37,8 +37,9 @@ class RoundTrip : public ::testing::Test {
   ProgramRun Export() { return RunIn(directory_, MAPEXPORT_PATH, {}); }
   ProgramRun Import() { return RunIn(directory_, MAPIMPORT_PATH, {}); }
 
-  // Which hexagons of each segment EditMaps edits.
-  enum class Edited { kFirstMiddleAndLast, kLast };
+  // Which hexagons EditMaps edits: three of each segment, or only the
+  // block's last word, the last vehicle hexagon.
+  enum class Edited { kThreeOfEach, kLastWord };
 
   // Per segment, a few hexagons get another character that the segment's
   // section of the exported table defines, in the maps as exported (CR LF
@@ -46,7 +47,7 @@ class RoundTrip : public ::testing::Test {
   // must then write.
   void EditMaps(const std::string& table_name, const std::string& base,
                 std::string& mission,
-                Edited which = Edited::kFirstMiddleAndLast) const {
+                Edited which = Edited::kThreeOfEach) const {
     const auto table = ReadTable(directory_.Read(table_name));
     const std::size_t width = static_cast<std::size_t>(WordAt(mission, kBlock));
     const std::size_t hexagons =
@@ -55,10 +56,11 @@ class RoundTrip : public ::testing::Test {
         {"TERRAIN", ".TER"}, {"OBJECT", ".OBJ"}, {"VEHICLE", ".VEH"}};
     // 0-based
     const std::vector<std::size_t> edited =
-        which == Edited::kLast
+        which == Edited::kLastWord
             ? std::vector<std::size_t>{hexagons - 1}
             : std::vector<std::size_t>{0, width + 5, hexagons - 1};
-    for (std::size_t segment = 0; segment < 3; ++segment) {
+    const std::size_t first = which == Edited::kLastWord ? 2 : 0;
+    for (std::size_t segment = first; segment < 3; ++segment) {
       const auto& [keyword, extension] = segments[segment];
       const auto& characters = table.at(keyword);
       ASSERT_GE(characters.size(), 2u) << keyword;
@@ -125,9 +127,9 @@ TEST_F(RoundTrip, EditedHexagonsAreTheOnlyOnesThatChange) {
 }
 
 // A mission far larger than what a file is compared in at a time, whose
-// first difference is the last terrain hexagon: the import must not take it
+// only difference is the last vehicle hexagon: the import must not take it
 // for unchanged.
-TEST_F(RoundTrip, AnEditOfALargeMapsLastHexagonsReachesTheMissionFile) {
+TEST_F(RoundTrip, AnEditOfALargeMapsLastHexagonReachesTheMissionFile) {
   MissionMap large = UniformMap(200, 200, 0);
   for (std::size_t k = 0; k < large.terrain.size(); ++k) {
     large.terrain[k] = static_cast<std::int16_t>(10 + k % 2);
@@ -139,7 +141,7 @@ TEST_F(RoundTrip, AnEditOfALargeMapsLastHexagonsReachesTheMissionFile) {
   ASSERT_EQ(Export().status, 0);
   std::string expected = mission;
   ASSERT_NO_FATAL_FAILURE(
-      EditMaps("TRANSLAT.TBL", "37", expected, Edited::kLast));
+      EditMaps("TRANSLAT.TBL", "37", expected, Edited::kLastWord));
   ASSERT_NE(expected, mission);
   const ProgramRun run = Import();
   EXPECT_EQ(run.status, 0) << run.screen;
