@@ -247,13 +247,19 @@ TEST(ViewerRun, SendsThePictureToStandardOutputAndTheReportToStandardError) {
 }
 
 TEST(ViewerRun, WritesThePictureUnderTheNameOfTheOption) {
-  Exported sample;
-  const ProgramRun run =
-      RunIn(sample.directory, kView, {"--output", "look.svg"});
-  ASSERT_EQ(run.status, 0) << run.screen;
-  EXPECT_THAT(Rows(run.screen), Contains("The picture is in look.svg."));
-  EXPECT_FALSE(fs::exists(sample.directory.path() / "37.svg"));
-  EXPECT_THAT(sample.directory.Read("look.svg"), HasSubstr("</svg>\n"));
+  const std::vector<std::string> forms[] = {{"--output", "look.svg"},
+                                            {"--output=look.svg"},
+                                            {"-o", "look.svg"},
+                                            {"-olook.svg"}};
+  for (const std::vector<std::string>& arguments : forms) {
+    SCOPED_TRACE(arguments.front());
+    Exported sample;
+    const ProgramRun run = RunIn(sample.directory, kView, arguments);
+    ASSERT_EQ(run.status, 0) << run.screen;
+    EXPECT_THAT(Rows(run.screen), Contains("The picture is in look.svg."));
+    EXPECT_FALSE(fs::exists(sample.directory.path() / "37.svg"));
+    EXPECT_THAT(sample.directory.Read("look.svg"), HasSubstr("</svg>\n"));
+  }
 }
 
 struct LayoutCase {
@@ -404,6 +410,14 @@ TEST(ViewerOptions, AnswerWithoutTouchingAFile) {
        64,
        "",
        "mapview: unknown option '--frobnicate'\nTry 'mapview --help'.\n"},
+      {{"--output"},
+       64,
+       "",
+       "mapview: option '--output' needs a FILE\nTry 'mapview --help'.\n"},
+      {{"-ho", "A.svg", "-x"},
+       64,
+       "",
+       "mapview: unknown option '-x'\nTry 'mapview --help'.\n"},
   };
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.arguments.front());
