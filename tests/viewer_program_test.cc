@@ -220,13 +220,16 @@ TEST(ViewerRun, MarksListsAndDrawsEveryCharacterWithoutAValue) {
   EXPECT_THAT(Rows(run.screen),
               Contains("  object hexagon 136 (row 4, column 7): \"Z\" = "
                        "asc(90)"));
-  // Neither counts as a change; the real one does.
-  EXPECT_THAT(Rows(run.screen),
-              Contains("An import changes 0 terrain, 1 object and 0 vehicle "
-                       "hexagons of 768."));
+  // An import would stop there and change nothing, not even the real change.
+  const std::string stops = "An import stops: 2 characters have no value.";
+  EXPECT_THAT(Rows(run.screen), Contains(stops));
+  EXPECT_THAT(run.screen, Not(HasSubstr("An import changes")));
   const std::string svg = sample.directory.Read("37.svg");
+  EXPECT_THAT(svg, HasSubstr("\">" + stops + " Layout odd-r.</text>"));
+  EXPECT_THAT(svg, Not(HasSubstr("An import changes")));
   EXPECT_THAT(PlacesIn(svg, "undefined"),
               ElementsAre(CentreOf("e", 0, 0), CentreOf("e", 4, 7)));
+  // What the maps change besides is still outlined.
   EXPECT_THAT(PlacesIn(svg, "changes"), ElementsAre(CentreOf("c", 5, 1)));
   EXPECT_EQ(PlacesIn(svg, "terrain").size(), std::size_t{kHexagons - 1});
 }
