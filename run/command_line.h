@@ -37,9 +37,12 @@ struct UsageError {
   std::string message;
 };
 
-// Reads the words after the program's name. "--" ends the options; "-"
-// alone is a name; anything else that begins with "-" is an option of the
-// program's, --help (-h) or --version, or a UsageError.
+// Reads the words after the program's name as getopt_long would, without
+// abbreviations: "--" ends the options; "-" alone is a name; "--name" or
+// "--name=value" is a long option, "-abc" a bundle of letters, the first
+// that takes a value taking the rest of the word ("-oFILE") or the next
+// word. An option not of the program's, --help (-h) or --version, a value
+// given to a flag or a value missing is a UsageError.
 CommandLine ParseCommandLine(std::span<const std::string_view> words,
                              std::span<const Option> options);
 

@@ -22,13 +22,25 @@ CommandLine Parse(std::vector<std::string_view> words) {
   return ParseCommandLine(words, kOptions);
 }
 
-std::string UsageErrorOf(std::vector<std::string_view> words) {
+// The line as a word: the request, each option and each name, in order,
+// or the usage error.
+std::string Describe(std::vector<std::string_view> words) {
   try {
-    Parse(words);
+    const CommandLine line = Parse(words);
+    std::string text = line.request == Request::kRun    ? "run"
+                       : line.request == Request::kHelp ? "help"
+                                                        : "version";
+    for (const auto& [name, value] : line.options) {
+      text += " " + std::string(name);
+      if (name == "--output") text += "=" + std::string(value);
+    }
+    for (const std::string_view name : line.names) {
+      text += " '" + std::string(name) + "'";
+    }
+    return text;
   } catch (const UsageError& error) {
-    return error.message;
+    return "error: " + error.message;
   }
-  return "no usage error";
 }
 
 TEST(ParseCommandLine, OptionsMayStandAnywhereAmongTheNames) {
@@ -59,16 +71,49 @@ TEST(ParseCommandLine, TheFirstOfHelpAndVersionIsTheRequest) {
   EXPECT_THAT(Parse({}).names, IsEmpty());
 }
 
-TEST(ParseCommandLine, UsageErrorsNameTheWord) {
-  EXPECT_EQ(UsageErrorOf({"--frobnicate"}), "unknown option '--frobnicate'");
-  EXPECT_EQ(UsageErrorOf({"37", "-x"}), "unknown option '-x'");
-  EXPECT_EQ(UsageErrorOf({"-nh"}), "unknown option '-nh'");
-  EXPECT_EQ(UsageErrorOf({"--dry"}), "unknown option '--dry'");
-  EXPECT_EQ(UsageErrorOf({"--dry-run=yes"}),
-            "option '--dry-run' takes no value");
-  EXPECT_EQ(UsageErrorOf({"-o"}), "option '-o' needs a FILE");
-  EXPECT_EQ(UsageErrorOf({"--help", "--bad"}), "unknown option '--bad'")
-      << "a bad option is refused even after --help";
+TEST(ParseCommandLine, OptionFormsAsGetoptLongTakesThem) {
+  const struct {
+    std::vector<std::string_view> words;
+    std::string line;
+  } cases[] = {
+      // A value: attached, after =, or the next word, whatever it is.
+      {{"-oA.svg"}, "run --output=A.svg"},
+      {{"-o", "A.svg"}, "run --output=A.svg"},
+      {{"--output=A.svg"}, "run --output=A.svg"},
+      {{"--output", "A.svg"}, "run --output=A.svg"},
+      {{"--output=a=b"}, "run --output=a=b"},
+      {{"--output="}, "run --output="},
+      {{"-o-"}, "run --output=-"},
+      {{"-o", "--", "x"}, "run --output=-- 'x'"},
+      // Bundled letters; the first that takes a value takes the rest.
+      {{"-nh"}, "help --dry-run"},
+      {{"-hn", "37"}, "help --dry-run '37'"},
+      {{"-noA.svg"}, "run --dry-run --output=A.svg"},
+      {{"-no", "A.svg", "x"}, "run --dry-run --output=A.svg 'x'"},
+      {{"-on"}, "run --output=n"},
+      // Usage errors, even where --help was asked for.
+      {{"--help=x"}, "error: option '--help' takes no value"},
+      {{"--version=1"}, "error: option '--version' takes no value"},
+      {{"--dry-run=1"}, "error: option '--dry-run' takes no value"},
+      {{"--dry-run="}, "error: option '--dry-run' takes no value"},
+      {{"--frobnicate"}, "error: unknown option '--frobnicate'"},
+      {{"--frob=x"}, "error: unknown option '--frob=x'"},
+      {{"37", "-x"}, "error: unknown option '-x'"},
+      {{"-nx"}, "error: unknown option '-x'"},
+      {{"-hx"}, "error: unknown option '-x'"},
+      {{"-n\xC3\xA9"}, "error: unknown option '-\xC3\xA9'"},
+      {{"--help", "--bad"}, "error: unknown option '--bad'"},
+      {{"-o"}, "error: option '-o' needs a FILE"},
+      {{"-no"}, "error: option '-o' needs a FILE"},
+      {{"--output"}, "error: option '--output' needs a FILE"},
+      // No abbreviations of long names.
+      {{"--dry"}, "error: unknown option '--dry'"},
+      {{"--out=A.svg"}, "error: unknown option '--out=A.svg'"},
+      {{"--h"}, "error: unknown option '--h'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Describe(c.words), c.line) << c.words.front();
+  }
 }
 
 }  // namespace

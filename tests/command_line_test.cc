@@ -54,7 +54,7 @@ TEST_P(Options, AnswerWithoutTouchingAFile) {
   const std::string program = GetParam();
   const std::string name = NameOf(program);
   const std::string try_help = "Try '" + name + " --help'.\n";
-  const std::vector<OptionCase> cases = {
+  std::vector<OptionCase> cases = {
       {"--help", {"--help"}, 0, "Usage: " + name + " [OPTION]... ", ""},
       {"-h", {"-h"}, 0, "Usage: " + name + " [OPTION]... ", ""},
       {"help among names", {"A", "-h", "B"}, 0, "Usage: ", ""},
@@ -69,9 +69,33 @@ TEST_P(Options, AnswerWithoutTouchingAFile) {
        64,
        "",
        name + ": unknown option '-x'\n" + try_help},
+      {"a value given to --help",
+       {"--help=x"},
+       64,
+       "",
+       name + ": option '--help' takes no value\n" + try_help},
+      {"a value given to --version",
+       {"--version=1"},
+       64,
+       "",
+       name + ": option '--version' takes no value\n" + try_help},
+      {"unknown letter in a bundle",
+       {"-hx"},
+       64,
+       "",
+       name + ": unknown option '-x'\n" + try_help},
       {"- alone is a name", {"-"}, 1, "", ""},
       {"-- makes -h a name", {"--", "-h"}, 1, "", ""},
   };
+  if (program == kImport) {
+    cases.push_back({"bundled -n and -h", {"-nh"}, 0, "Usage: ", ""});
+    cases.push_back(
+        {"a value given to --dry-run",
+         {"--dry-run=1"},
+         64,
+         "",
+         name + ": option '--dry-run' takes no value\n" + try_help});
+  }
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.label);
     Exported sample;

@@ -240,13 +240,16 @@ TEST(ViewerRun, MarksListsAndDrawsEveryCharacterWithoutAValue) {
   EXPECT_THAT(Rows(run.screen),
               Contains("  object hexagon 136 (row 4, column 7): \"Z\" = "
                        "asc(90)"));
-  // Neither counts as a change; the real one does.
-  EXPECT_THAT(Rows(run.screen),
-              Contains("An import changes 0 terrain, 1 object and 0 vehicle "
-                       "hexagons of 768."));
+  // An import would stop there and change nothing, not even the real change.
+  const std::string stops = "An import stops: 2 characters have no value.";
+  EXPECT_THAT(Rows(run.screen), Contains(stops));
+  EXPECT_THAT(run.screen, Not(HasSubstr("An import changes")));
   const std::string svg = sample.directory.Read("37.svg");
+  EXPECT_THAT(svg, HasSubstr("\">" + stops + " Layout odd-r.</text>"));
+  EXPECT_THAT(svg, Not(HasSubstr("An import changes")));
   EXPECT_THAT(PlacesIn(svg, "undefined"),
               ElementsAre(CentreOf("e", 0, 0), CentreOf("e", 4, 7)));
+  // What the maps change besides is still outlined.
   EXPECT_THAT(PlacesIn(svg, "changes"), ElementsAre(CentreOf("c", 5, 1)));
   EXPECT_EQ(PlacesIn(svg, "terrain").size(), std::size_t{kHexagons - 1});
 }
@@ -267,13 +270,19 @@ TEST(ViewerRun, SendsThePictureToStandardOutputAndTheReportToStandardError) {
 }
 
 TEST(ViewerRun, WritesThePictureUnderTheNameOfTheOption) {
-  Exported sample;
-  const ProgramRun run =
-      RunIn(sample.directory, kView, {"--output", "look.svg"});
-  ASSERT_EQ(run.status, 0) << run.screen;
-  EXPECT_THAT(Rows(run.screen), Contains("The picture is in look.svg."));
-  EXPECT_FALSE(fs::exists(sample.directory.path() / "37.svg"));
-  EXPECT_THAT(sample.directory.Read("look.svg"), HasSubstr("</svg>\n"));
+  const std::vector<std::string> forms[] = {{"--output", "look.svg"},
+                                            {"--output=look.svg"},
+                                            {"-o", "look.svg"},
+                                            {"-olook.svg"}};
+  for (const std::vector<std::string>& arguments : forms) {
+    SCOPED_TRACE(arguments.front());
+    Exported sample;
+    const ProgramRun run = RunIn(sample.directory, kView, arguments);
+    ASSERT_EQ(run.status, 0) << run.screen;
+    EXPECT_THAT(Rows(run.screen), Contains("The picture is in look.svg."));
+    EXPECT_FALSE(fs::exists(sample.directory.path() / "37.svg"));
+    EXPECT_THAT(sample.directory.Read("look.svg"), HasSubstr("</svg>\n"));
+  }
 }
 
 struct LayoutCase {
@@ -424,6 +433,14 @@ TEST(ViewerOptions, AnswerWithoutTouchingAFile) {
        64,
        "",
        "mapview: unknown option '--frobnicate'\nTry 'mapview --help'.\n"},
+      {{"--output"},
+       64,
+       "",
+       "mapview: option '--output' needs a FILE\nTry 'mapview --help'.\n"},
+      {{"-ho", "A.svg", "-x"},
+       64,
+       "",
+       "mapview: unknown option '-x'\nTry 'mapview --help'.\n"},
   };
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.arguments.front());

@@ -62,7 +62,13 @@ bool AnyMapPresent(const FileNames& names) {
                      });
 }
 
-std::string ChangeCounts(const MapPicture& picture) {
+// What an import of the maps would do: stop at the characters without a
+// value, which change nothing, or change so many hexagons.
+std::string ImportOutcome(const MapPicture& picture) {
+  if (!picture.undefined.empty()) {
+    return "An import stops: " + std::to_string(picture.undefined.size()) +
+           " characters have no value.";
+  }
   return "An import changes " +
          std::to_string(picture.changes[SegmentKind::kTerrain]) + " terrain, " +
          std::to_string(picture.changes[SegmentKind::kObject]) +
@@ -89,13 +95,7 @@ void WriteHeadings(MapPicture& picture, const FileNames& names, Layout layout) {
                     names.maps[SegmentKind::kObject] + ", " +
                     names.maps[SegmentKind::kVehicle] + " through " +
                     names.table;
-  picture.subheading = ChangeCounts(picture);
-  if (!picture.undefined.empty()) {
-    picture.subheading += ' ';
-    picture.subheading += std::to_string(picture.undefined.size());
-    picture.subheading += " characters have no value.";
-  }
-  picture.subheading += layout_words;
+  picture.subheading = ImportOutcome(picture) + layout_words;
 }
 
 // Each character without a value, on a row of its own.
@@ -148,7 +148,7 @@ void Report(Console& console, const MapPicture& picture, Layout layout,
   }
   console.LineEnd();
   if (picture.from_maps) {
-    console.Write(ChangeCounts(picture));
+    console.Write(ImportOutcome(picture));
     console.LineEnd();
   }
 }
