@@ -1,6 +1,7 @@
 #include "files/run_lock.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace mapper {
 namespace {
@@ -11,6 +12,13 @@ using Lock = SystemFile::Lock;
   throw Refusal{name +
                 " is in use by another run of mapexport, mapimport or "
                 "mapview; try again once it has ended."};
+}
+
+// A name without its folder.
+std::string_view OwnName(std::string_view name) {
+  const std::size_t separator = name.find_last_of(kNameSeparators);
+  return separator == std::string_view::npos ? name
+                                             : name.substr(separator + 1);
 }
 
 }  // namespace
@@ -43,7 +51,10 @@ bool RunLock::SameFile(const std::string& name,
     return found == names_.end() ? kNotHeld : found->second;
   };
   const std::size_t place = held(name);
-  return place != kNotHeld && place == held(other);
+  if (place == kNotHeld || place != held(other)) return false;
+  // One lock file stands for two names in one place only where they end
+  // alike: a lock file's name is cut short for a name that is too long.
+  return held_[place].lock_file.empty() || OwnName(name) == OwnName(other);
 }
 
 void RunLock::Release() {

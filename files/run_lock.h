@@ -36,7 +36,8 @@ class RunLock {
   RunLock& operator=(const RunLock&) = delete;
 
   // Whether two of the names lead to one file: one that exists, or the same
-  // place for a name that does not exist yet.
+  // place for a name that does not exist yet (the same lock file, and the
+  // same name within its folder).
   bool SameFile(const std::string& name, const std::string& other) const;
 
   // At the end of a run that went through: removes the lock files, and
