@@ -155,10 +155,14 @@ std::optional<std::size_t> RunLock::HoldNewName(const std::string& name,
     throw;
   }
   if (!locked) RefuseHeld(name);
+  // Held before it is looked at, so that a failure on the way removes it.
+  held_.push_back(Held{std::move(*file), kind, lock_file});
   // A run that held it may have removed it meanwhile; a lock file without
   // its name is no one's to remove.
-  if (!file->IsNamedBy(lock_file)) return std::nullopt;
-  held_.push_back(Held{std::move(*file), kind, lock_file});
+  if (!held_.back().file.IsNamedBy(lock_file)) {
+    held_.pop_back();
+    return std::nullopt;
+  }
   // Where another run made the file meanwhile, the file is locked too.
   if (KindOf(name) != FileKind::kAbsent) return std::nullopt;
   return held_.size() - 1;
