@@ -1,7 +1,6 @@
 #include "exporter/export_run.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,16 +55,30 @@ std::vector<std::string> Outputs(const FileNames& names) {
           names.maps[SegmentKind::kObject], names.maps[SegmentKind::kVehicle]};
 }
 
-// Refuses a table or map that would replace the mission file itself, before
+// What an output is, for a refusal: "translation table", "terrain map", in
+// the order of Outputs.
+std::string OutputRole(std::size_t output) {
+  if (output == 0) return "translation table";
+  return std::string(kSegmentTraits[output - 1].word) + " map";
+}
+
+// Refuses a file the run would write under two of its names: a table or map
+// that is the mission file itself, or two outputs that are one file. Before
 // the mission is read as a table or anything is written.
-void RefuseOutputsOverMission(const FileNames& names) {
-  std::optional<SystemFile> mission;  // opened once, where there is a file
-  for (const std::string& output : Outputs(names)) {
-    if (KindOf(output) != FileKind::kRegular) continue;
-    if (!mission) mission.emplace(names.mission, SystemFile::Access::kRead);
-    if (mission->IsNamedBy(output)) {
-      throw Refusal{output + " would replace the mission file " +
+void RefuseOneFileTwice(const RunLock& lock, const FileNames& names) {
+  const std::vector<std::string> outputs = Outputs(names);
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    if (lock.SameFile(outputs[k], names.mission)) {
+      throw Refusal{outputs[k] + " would replace the mission file " +
                     names.mission + " itself; nothing is written."};
+    }
+    for (std::size_t earlier = 0; earlier < k; ++earlier) {
+      if (lock.SameFile(outputs[earlier], outputs[k])) {
+        throw Refusal{"The " + OutputRole(earlier) + " " + outputs[earlier] +
+                      " and the " + OutputRole(k) + " " + outputs[k] +
+                      " are one file, which a run cannot write as both; "
+                      "nothing is written."};
+      }
     }
   }
 }
@@ -76,10 +89,8 @@ ExportState RunExport(Console& console,
                       std::span<const std::string_view> arguments) {
   ExportState state;
   state.names = ProcessCommandLine(console, arguments);
-  std::vector<std::string> names = Outputs(state.names);
-  names.insert(names.begin(), state.names.mission);
-  RunLock lock(names);
-  RefuseOutputsOverMission(state.names);
+  RunLock lock({state.names.mission}, Outputs(state.names));
+  RefuseOneFileTwice(lock, state.names);
   // Open for the whole run: discovery and each map read the segments again.
   MissionReader mission(state.names.mission, MissionReader::Access::kRead);
   state.size = LoadMap(console, mission);

@@ -45,7 +45,7 @@ void CheckReplaceable(const std::string& name) {
                   "left as it is, and nothing is written."};
   }
   if (KindOf(name) != FileKind::kRegular) return;
-  CheckWritable(name);
+  CheckWritable(name, "create");
   const std::string target = ReplacementTarget(name);
   if (!DirectoryTakesNewFiles(target)) {
     throw Refusal{name + " may be written but not replaced: its folder " +

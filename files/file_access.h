@@ -63,9 +63,15 @@ class SystemFile {
   void StartFlush();
   void Close();
 
-  // An exclusive advisory lock, released by the system when the process
-  // ends however it ends; false when another process holds it.
-  bool TryLock();
+  // Shared locks for runs that only read a file, an exclusive one for the
+  // run that writes it.
+  enum class Lock { kShared, kExclusive };
+  // An advisory lock of that kind, released by the system when the process
+  // ends however it ends; false when another process holds one that keeps
+  // it out. Taking the other kind on a file already locked gives up the
+  // first lock, also where it fails. Never waits, so that an interruption
+  // is left to the next call.
+  bool TryLock(Lock kind);
   // Whether `name` still names this file.
   bool IsNamedBy(const std::string& name) const;
   // The number of names the file has in the file system.
@@ -112,8 +118,10 @@ void CheckReplaceable(const std::string& name);
 
 // Whether the name is a symbolic link to a file that does not exist.
 bool IsLinkToNothing(const std::string& name);
-// Throws the create's own failure where the user may not write the file.
-void CheckWritable(const std::string& name);
+// Throws the failure of `operation` (such as a create) where the user may
+// not write the file, without opening it for writing, which a file watcher
+// would take for a write.
+void CheckWritable(const std::string& name, const char* operation);
 
 // The folder a name is in, as the user would type it: "." for a bare name.
 std::string FolderOf(const std::string& name);
@@ -134,6 +142,9 @@ std::string MoveFileOverKeepingOld(const std::string& from,
 bool PutBack(const std::string& kept, const std::string& target) noexcept;
 // Removes a file even while the run is being interrupted.
 void RemoveFile(const std::string& name);
+// The same, but false where the process may not remove it, such as another
+// user's file in a shared folder with the sticky bit.
+bool RemoveFileIfAllowed(const std::string& name);
 
 // What separates the folders of a name: "/", and on Windows "\\" too.
 extern const std::string_view kNameSeparators;

@@ -251,8 +251,9 @@ void SystemFile::Close() {
   }
 }
 
-bool SystemFile::TryLock() {
-  if (Retrying([&] { return flock(native_->descriptor, LOCK_EX | LOCK_NB); }) ==
+bool SystemFile::TryLock(Lock kind) {
+  const int operation = (kind == Lock::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  if (RetryingQuietly([&] { return flock(native_->descriptor, operation); }) ==
       0) {
     return true;
   }
@@ -358,11 +359,11 @@ bool IsLinkToNothing(const std::string& name) {
   return S_ISLNK(link.st_mode) && !StatusOf(name, status);
 }
 
-void CheckWritable(const std::string& name) {
+void CheckWritable(const std::string& name, const char* operation) {
   if (Retrying([&] {
         return faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS);
       }) != 0) {
-    ThrowErrno(errno == EACCES || errno == EROFS ? "create" : "check", name);
+    ThrowErrno(errno == EACCES || errno == EROFS ? operation : "check", name);
   }
 }
 
@@ -436,10 +437,16 @@ bool PutBack(const std::string& kept, const std::string& target) noexcept {
 }
 
 void RemoveFile(const std::string& name) {
-  if (RetryingQuietly([&] { return unlink(name.c_str()); }) != 0 &&
-      errno != ENOENT) {
-    ThrowErrno("remove", name);
+  if (!RemoveFileIfAllowed(name)) ThrowErrno("remove", name);
+}
+
+bool RemoveFileIfAllowed(const std::string& name) {
+  if (RetryingQuietly([&] { return unlink(name.c_str()); }) == 0 ||
+      errno == ENOENT) {
+    return true;
   }
+  if (errno == EPERM || errno == EACCES) return false;
+  ThrowErrno("remove", name);
 }
 
 }  // namespace mapper

@@ -223,15 +223,15 @@ void SystemFile::Close() {
   }
 }
 
-bool SystemFile::TryLock() {
-  ThrowIfInterrupted();
+bool SystemFile::TryLock(Lock kind) {
   OVERLAPPED position{};
   position.OffsetHigh = kLockOffsetHigh;
-  if (LockFileEx(native_->handle,
-                 LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                 &position)) {
-    return true;
-  }
+  // Windows keeps a lock of the other kind beside the new one instead of
+  // turning it into that: it goes first, where there is one.
+  UnlockFileEx(native_->handle, 0, 1, 0, &position);
+  const DWORD flags = (kind == Lock::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) |
+                      LOCKFILE_FAIL_IMMEDIATELY;
+  if (LockFileEx(native_->handle, flags, 0, 1, 0, &position)) return true;
   if (GetLastError() == ERROR_LOCK_VIOLATION) return false;
   ThrowLastError("lock", shown_name_);
 }
@@ -320,12 +320,12 @@ bool MayReplaceInFolder(const std::string& name) {
 // refused where it is opened.
 bool IsLinkToNothing(const std::string&) { return false; }
 
-void CheckWritable(const std::string& name) {
+void CheckWritable(const std::string& name, const char* operation) {
   ThrowIfInterrupted();
   const DWORD attributes = GetFileAttributesW(Utf16(name).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) ThrowLastError("check", name);
   if (attributes & FILE_ATTRIBUTE_READONLY) {
-    throw FileFailure{"create", name, ERROR_ACCESS_DENIED};
+    throw FileFailure{operation, name, ERROR_ACCESS_DENIED};
   }
 }
 
@@ -397,9 +397,15 @@ bool PutBack(const std::string& kept, const std::string& target) noexcept {
 }
 
 void RemoveFile(const std::string& name) {
-  if (!DeleteFileW(Utf16(name).c_str()) && !NoSuchFile(LastError())) {
-    ThrowLastError("remove", name);
+  if (!RemoveFileIfAllowed(name)) {
+    throw FileFailure{"remove", name, ERROR_ACCESS_DENIED};
   }
+}
+
+bool RemoveFileIfAllowed(const std::string& name) {
+  if (DeleteFileW(Utf16(name).c_str()) || NoSuchFile(LastError())) return true;
+  if (GetLastError() == ERROR_ACCESS_DENIED) return false;
+  ThrowLastError("remove", name);
 }
 
 }  // namespace mapper

@@ -52,7 +52,10 @@ void MissionReader::Close() { file_.Close(); }
 MapSize ReadMapSize(const std::string& mission_name,
                     MissionReader::Access access) {
   CheckFilePresent(mission_name);
-  MissionReader reader(mission_name, access);
+  if (access == MissionReader::Access::kReadWrite) {
+    CheckWritable(mission_name, "open");
+  }
+  MissionReader reader(mission_name, MissionReader::Access::kRead);
   const MapSize size = reader.ReadSize();
   reader.Close();
   CheckMapSize(size, mission_name);

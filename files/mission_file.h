@@ -72,9 +72,9 @@ class SegmentCursor {
 };
 
 // The map size of the named mission file, which must be present; a negative
-// size is refused. Opened for reading and writing where the run will write
-// it, so that a file the run could not write is refused before anything else
-// is read.
+// size is refused. The file is only read; where the run will write it
+// (kReadWrite), one the run could not write is refused first, as opening it
+// for writing would be, before anything else is read.
 MapSize ReadMapSize(const std::string& mission_name,
                     MissionReader::Access access);
 

@@ -1,123 +1,171 @@
 #include "files/run_lock.h"
 
 #include <algorithm>
-#include <optional>
-
-#include "base/stop.h"
+#include <string_view>
 
 namespace mapper {
 namespace {
 
+using Lock = SystemFile::Lock;
+
 [[noreturn]] void RefuseHeld(const std::string& name) {
   throw Refusal{name +
-                " is in use by another run of mapexport or mapimport; "
-                "try again once it has ended."};
+                " is in use by another run of mapexport, mapimport or "
+                "mapview; try again once it has ended."};
 }
 
-void RemoveQuietly(const std::string& lock_file) noexcept {
-  try {
-    RemoveFile(lock_file);
-  } catch (const Stop&) {
-  }
+// A name without its folder.
+std::string_view OwnName(std::string_view name) {
+  const std::size_t separator = name.find_last_of(kNameSeparators);
+  return separator == std::string_view::npos ? name
+                                             : name.substr(separator + 1);
 }
 
 }  // namespace
 
-RunLock::RunLock(const std::vector<std::string>& names) {
+RunLock::RunLock(const std::vector<std::string>& read,
+                 const std::vector<std::string>& written) {
   try {
-    for (const std::string& name : names) Hold(name);
+    for (const std::string& name : read) {
+      names_.emplace_back(name, Hold(name, Lock::kShared));
+    }
+    for (const std::string& name : written) {
+      names_.emplace_back(name, Hold(name, Lock::kExclusive));
+    }
   } catch (...) {
     // No destructor runs for a lock that was never complete.
-    for (const std::string& lock_file : lock_files_) RemoveQuietly(lock_file);
+    RemoveLockFiles();
     throw;
   }
 }
 
-RunLock::~RunLock() {
-  for (const std::string& lock_file : lock_files_) RemoveQuietly(lock_file);
+RunLock::~RunLock() { RemoveLockFiles(); }
+
+bool RunLock::SameFile(const std::string& name,
+                       const std::string& other) const {
+  if (name == other) return true;
+  const auto held = [&](const std::string& wanted) {
+    const auto found =
+        std::find_if(names_.begin(), names_.end(),
+                     [&](const auto& entry) { return entry.first == wanted; });
+    return found == names_.end() ? kNotHeld : found->second;
+  };
+  const std::size_t place = held(name);
+  if (place == kNotHeld || place != held(other)) return false;
+  // One lock file stands for two names in one place only where they end
+  // alike: a lock file's name is cut short for a name that is too long.
+  return held_[place].lock_file.empty() || OwnName(name) == OwnName(other);
 }
 
 void RunLock::Release() {
-  std::optional<FileFailure> failure;
-  for (const std::string& lock_file : lock_files_) {
-    try {
-      RemoveFile(lock_file);
-    } catch (const FileFailure& removal) {
-      if (!failure) failure.emplace(removal);
-    }
-  }
-  lock_files_.clear();
-  files_.clear();
-  if (failure) throw *failure;
+  if (std::optional<FileFailure> failure = RemoveLockFiles()) throw *failure;
 }
 
-void RunLock::Hold(const std::string& name) {
+std::optional<FileFailure> RunLock::RemoveLockFiles() noexcept {
+  std::optional<FileFailure> failure;
+  for (Held& held : held_) {
+    if (held.lock_file.empty()) continue;
+    try {
+      // A lock file other runs still hold is theirs to remove: the last
+      // one to end does, as the only one that can lock it exclusively.
+      if (held.kind == Lock::kShared && !held.file.TryLock(Lock::kExclusive)) {
+        continue;
+      }
+      RemoveFileIfAllowed(held.lock_file);
+    } catch (const FileFailure& removal) {
+      if (!failure) failure.emplace(removal);
+    } catch (...) {
+    }
+  }
+  held_.clear();
+  return failure;
+}
+
+std::size_t RunLock::Hold(const std::string& name, Lock kind) {
   // Until the lock stands for what the name is once it is held: another run
   // may have replaced or made the file meanwhile.
   for (;;) {
+    std::optional<std::size_t> held;
     switch (KindOf(name)) {
       case FileKind::kRegular:
-        if (HoldFile(name)) return;
+        held = HoldFile(name, kind);
         break;
       case FileKind::kAbsent:
-        if (HoldNewName(name)) return;
+        held = HoldNewName(name, kind);
         break;
       default:
-        return;
+        return kNotHeld;
+    }
+    if (held) return *held;
+  }
+}
+
+std::size_t RunLock::Strengthen(std::size_t held, const std::string& name,
+                                Lock kind) {
+  Held& file = held_[held];
+  if (kind == Lock::kExclusive && file.kind == Lock::kShared) {
+    if (!file.file.TryLock(Lock::kExclusive)) RefuseHeld(name);
+    file.kind = Lock::kExclusive;
+  }
+  return held;
+}
+
+std::optional<std::size_t> RunLock::HoldFile(const std::string& name,
+                                             Lock kind) {
+  for (std::size_t k = 0; k < held_.size(); ++k) {
+    if (held_[k].file.IsNamedBy(name)) return Strengthen(k, name, kind);
+  }
+  std::optional<SystemFile> file;
+  try {
+    file.emplace(name, SystemFile::Access::kRead);
+  } catch (const Stop&) {
+    return kNotHeld;
+  }
+  if (!file->TryLock(kind)) RefuseHeld(name);
+  if (!file->IsNamedBy(name)) return std::nullopt;
+  held_.push_back(Held{std::move(*file), kind, ""});
+  return held_.size() - 1;
+}
+
+std::optional<std::size_t> RunLock::HoldNewName(const std::string& name,
+                                                Lock kind) {
+  const std::string lock_file = SiblingName(name, kNameSeparators, "lock");
+  // Another name of the same place has its lock file already.
+  for (std::size_t k = 0; k < held_.size(); ++k) {
+    if (!held_[k].lock_file.empty() && held_[k].file.IsNamedBy(lock_file)) {
+      return Strengthen(k, name, kind);
     }
   }
-}
-
-bool RunLock::HoldFile(const std::string& name) {
-  if (std::any_of(files_.begin(), files_.end(), [&](const SystemFile& held) {
-        return held.IsNamedBy(name);
-      })) {
-    return true;
-  }
+  std::optional<SystemFile> file;
   try {
-    files_.emplace_back(name, SystemFile::Access::kRead);
+    file.emplace(SystemFile::OpenLockFile(lock_file));
   } catch (const Stop&) {
-    return true;
-  }
-  if (!files_.back().TryLock()) RefuseHeld(name);
-  if (files_.back().IsNamedBy(name)) return true;
-  files_.pop_back();
-  return false;
-}
-
-bool RunLock::HoldNewName(const std::string& name) {
-  const std::string lock_file = SiblingName(name, kNameSeparators, "lock");
-  if (std::find(lock_files_.begin(), lock_files_.end(), lock_file) !=
-      lock_files_.end()) {
-    return true;
-  }
-  try {
-    files_.push_back(SystemFile::OpenLockFile(lock_file));
-  } catch (const Stop&) {
-    return true;
+    return kNotHeld;
   }
   bool locked;
   try {
-    locked = files_.back().TryLock();
+    locked = file->TryLock(kind);
   } catch (const Stop&) {
     // Not held by another run, which would have made it answer: this run's.
-    files_.pop_back();
-    RemoveQuietly(lock_file);
+    file.reset();
+    try {
+      RemoveFileIfAllowed(lock_file);
+    } catch (const Stop&) {
+    }
     throw;
   }
-  if (!locked) {
-    files_.pop_back();
-    RefuseHeld(name);
+  if (!locked) RefuseHeld(name);
+  // Held before it is looked at, so that a failure on the way removes it.
+  held_.push_back(Held{std::move(*file), kind, lock_file});
+  // A run that held it may have removed it meanwhile; a lock file without
+  // its name is no one's to remove.
+  if (!held_.back().file.IsNamedBy(lock_file)) {
+    held_.pop_back();
+    return std::nullopt;
   }
-  lock_files_.push_back(lock_file);
-  // A run that held it may have removed it meanwhile, or made the file; a
-  // lock file without its name is no one's to remove.
-  if (!files_.back().IsNamedBy(lock_file)) {
-    lock_files_.pop_back();
-    files_.pop_back();
-    return false;
-  }
-  return KindOf(name) == FileKind::kAbsent;
+  // Where another run made the file meanwhile, the file is locked too.
+  if (KindOf(name) != FileKind::kAbsent) return std::nullopt;
+  return held_.size() - 1;
 }
 
 }  // namespace mapper

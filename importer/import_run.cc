@@ -123,13 +123,18 @@ void ReportChanges(Console& console, const FileNames& names, MapSize size,
 void RunImport(Console& console, std::span<const std::string_view> arguments,
                ImportMode mode) {
   const FileNames names = ProcessCommandLine(console, arguments);
-  RunLock lock({names.mission, names.table, names.maps[SegmentKind::kTerrain],
-                names.maps[SegmentKind::kObject],
-                names.maps[SegmentKind::kVehicle]});
+  const bool dry_run = mode == ImportMode::kDryRun;
+  // Only a dry run leaves the mission file to other runs that read it.
+  std::vector<std::string> read = {names.table};
+  read.insert(read.end(), names.maps.begin(), names.maps.end());
+  std::vector<std::string> written;
+  (dry_run ? read : written).push_back(names.mission);
+  RunLock lock(read, written);
   const MapSize size =
-      ReadMapSize(names.mission, MissionReader::Access::kReadWrite);
+      ReadMapSize(names.mission, dry_run ? MissionReader::Access::kRead
+                                         : MissionReader::Access::kReadWrite);
   const PerSegment<TableValues> tables = LoadTables(names.table);
-  if (mode == ImportMode::kDryRun) {
+  if (dry_run) {
     ReportChanges(console, names, size, tables);
   } else {
     Import(console, names, size, tables);

@@ -263,7 +263,7 @@ void Console::NormalAttribute() { attribute_ = kNormalAttribute; }
 void Console::WaitForKey() {
   if (rendering_ == Rendering::kTerminal && row_changed_) EmitRow();
   out_.flush();
-  ReadKey();
+  if (key_fd_ != kNoKeys) ReadKey();
 }
 
 void Console::Finish() {

@@ -41,8 +41,13 @@ class Console {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  // Renders on standard output, plain unless it is a terminal; keys come
-  // from standard input.
+  // A key_fd for a console that never waits for a key.
+  static constexpr int kNoKeys = -1;
+
+  // Renders on standard output, plain unless it is a terminal. Keys come
+  // from standard input only where standard output is a terminal: a report
+  // piped into a pager or a file asks nobody for a key, and a key read then
+  // would be the pager's.
   static Console ForStandardStreams();
 
   void Write(std::string_view cp437);
@@ -54,7 +59,8 @@ class Console {
   void MoveToColumn(int column);  // 1-based
   void SetColours(int foreground, int background);
   void NormalAttribute();
-  // Returns when a key is pressed or at once when there is no more input.
+  // Returns when a key is pressed, or at once when there is no more input
+  // or no keys are read (kNoKeys).
   void WaitForKey();
   // Shows the open row and leaves the terminal in its normal attribute.
   void Finish();

@@ -94,8 +94,10 @@ ssize_t ReadUninterrupted(int fd, char* bytes, std::size_t size) {
 Console Console::ForStandardStreams() {
   // A dumb terminal takes no cursor moves: it gets the plain text.
   const char* terminal = std::getenv("TERM");
-  if (!isatty(STDOUT_FILENO) ||
-      (terminal && std::string_view(terminal) == "dumb")) {
+  if (!isatty(STDOUT_FILENO)) {
+    return Console(ReportOutput(), kNoKeys, Rendering::kPlain);
+  }
+  if (terminal && std::string_view(terminal) == "dumb") {
     return Console(ReportOutput(), STDIN_FILENO, Rendering::kPlain);
   }
   winsize size{};

@@ -38,7 +38,7 @@ Console Console::ForStandardStreams() {
   CONSOLE_SCREEN_BUFFER_INFO shown{};
   if (!GetConsoleMode(screen, &screen_mode) ||
       !GetConsoleScreenBufferInfo(screen, &shown)) {
-    return Console(ReportOutput(), keys, Rendering::kPlain);
+    return Console(ReportOutput(), kNoKeys, Rendering::kPlain);
   }
   output_code_page = GetConsoleOutputCP();
   std::atexit(RestoreScreen);

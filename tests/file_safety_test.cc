@@ -357,6 +357,10 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+const std::string kMissionInUse =
+    "*** ERROR: MISS037.DAT is in use by another run of mapexport, mapimport "
+    "or mapview; try again once it has ended.";
+
 bool HoldsATemporaryFile(const ScratchDirectory& directory) {
   for (const auto& entry : fs::directory_iterator(directory.path())) {
     if (entry.path().filename().string().starts_with(".")) return true;
@@ -387,9 +391,7 @@ TEST_P(SecondRun, IsRefusedWhileAnImportWorksOnTheSameFiles) {
   ASSERT_FALSE(first_ended) << "the import ended before it was held";
   const ProgramRun second = RunIn(directory, GetParam(), {});
   import.join();
-  EXPECT_EQ(ErrorRow(second.screen),
-            "*** ERROR: MISS037.DAT is in use by another run of mapexport or "
-            "mapimport; try again once it has ended.");
+  EXPECT_EQ(ErrorRow(second.screen), kMissionInUse);
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(first.status, 0) << first.screen;
   EXPECT_EQ(RunIn(clean, kImport, {}).status, 0);
@@ -430,6 +432,94 @@ TEST(NativePutBack, AFailedPutBackNamesWhereTheOldVersionIsKept) {
   fs::rename(directory.path() / kept[1].str(), directory.path() / "37.TER");
   EXPECT_EQ(directory.Snapshot(), before);
 }
+
+// Whether the directory holds the name's temporary file, which the run
+// makes once it has read every input, beside the name's lock file.
+bool HoldsTemporaryFileOf(const ScratchDirectory& directory,
+                          const std::string& name) {
+  for (const auto& entry : fs::directory_iterator(directory.path())) {
+    const std::string file = entry.path().filename().string();
+    if (file.starts_with("." + name + ".") && file != "." + name + ".lock") {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool HoldsALockFile(const ScratchDirectory& directory) {
+  for (const auto& entry : fs::directory_iterator(directory.path())) {
+    if (entry.path().filename().string().ends_with(".lock")) return true;
+  }
+  return false;
+}
+
+struct BesideAReaderCase {
+  std::string name;
+  bool with_maps;  // else the viewer locks the maps' names by lock files
+  std::string program;
+  std::vector<std::string> arguments;
+  std::string error_row = {};  // none where the second run goes through
+};
+
+void PrintTo(const BesideAReaderCase& c, std::ostream* os) { *os << c.name; }
+
+class BesideAReader : public ::testing::TestWithParam<BesideAReaderCase> {};
+
+// The viewer draws, held before it puts its picture in place, while a
+// second run starts: one that only reads the same files runs side by side
+// with it, one that writes one of them is refused. The lock files go with
+// the last run that holds them.
+TEST_P(BesideAReader, RunsAnotherReaderAndRefusesAWriter) {
+  const BesideAReaderCase& c = GetParam();
+  ScratchDirectory directory;
+  WriteInputs(directory);
+  if (!c.with_maps) {
+    for (const std::string map : {"37.TER", "37.OBJ", "37.VEH"}) {
+      fs::remove(directory.path() / map);
+    }
+  }
+  const RunOptions held = UnderStrace(
+      {"-e", "trace=rename", "-e", "inject=rename:delay_enter=3000000"});
+  ProgramRun first;
+  std::atomic<bool> first_ended = false;
+  // Joined on every way out, so that a failed wait ends the test.
+  std::jthread view([&] {
+    first = RunWith(directory, kView, {"-o", "first.svg"}, held);
+    first_ended = true;
+  });
+  ASSERT_TRUE(Eventually([&] {
+    return first_ended || HoldsTemporaryFileOf(directory, "first.svg");
+  }));
+  ASSERT_FALSE(first_ended) << "the view ended before it was held";
+  const ProgramRun second = RunIn(directory, c.program, c.arguments);
+  const bool first_still_running = !fs::exists(directory.path() / "first.svg");
+  view.join();
+  EXPECT_TRUE(first_still_running) << "the second run ended within the first";
+  EXPECT_EQ(ErrorRow(second.screen), c.error_row) << second.screen;
+  EXPECT_EQ(second.status, c.error_row.empty() ? 0 : 1);
+  EXPECT_EQ(first.status, 0) << first.screen;
+  EXPECT_FALSE(HoldsALockFile(directory));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NativeRuns, BesideAReader,
+    ::testing::Values(
+        BesideAReaderCase{
+            "view_with_another_picture", true, kView, {"-o", "second.svg"}},
+        BesideAReaderCase{"view_of_the_mission_without_maps",
+                          false,
+                          kView,
+                          {"-o", "second.svg"}},
+        BesideAReaderCase{"dry_run", true, kImport, {"--dry-run"}},
+        BesideAReaderCase{"import", true, kImport, {}, kMissionInUse},
+        BesideAReaderCase{"export",
+                          true,
+                          kExport,
+                          {},
+                          "*** ERROR: TRANSLAT.TBL is in use by another run "
+                          "of mapexport, mapimport or mapview; try again once "
+                          "it has ended."}),
+    [](const auto& info) { return info.param.name; });
 
 ino_t FileNumber(const fs::path& path) {
   struct stat status {};
@@ -487,9 +577,7 @@ TEST(NativeThreeRuns, ALockOnAReplacedFileMovesToTheFileOfTheName) {
   exporter.join();
   EXPECT_EQ(first.status, 0) << first.screen;
   EXPECT_EQ(second.status, 0) << second.screen;
-  EXPECT_EQ(ErrorRow(third.screen),
-            "*** ERROR: MISS037.DAT is in use by another run of mapexport or "
-            "mapimport; try again once it has ended.");
+  EXPECT_EQ(ErrorRow(third.screen), kMissionInUse);
   EXPECT_EQ(third.status, 1);
 }
 

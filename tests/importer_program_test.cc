@@ -1,5 +1,7 @@
 // Whole runs of mapimport: the screen, the files it leaves and its status.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -310,6 +312,80 @@ TEST_F(NativeImporterRun, ReplacesTheFileALinkPointsToAndKeepsItsMode) {
   EXPECT_EQ(std::filesystem::status(directory_.path() / "game" / "M.DAT")
                 .permissions(),
             std::filesystem::perms(0640));
+}
+
+// A master copy the user may not write: the dry run only reads it.
+TEST_F(NativeImporterRun, DryRunReadsAWriteProtectedMission) {
+  WriteExample();
+  std::filesystem::permissions(directory_.path() / "MISS037.DAT",
+                               std::filesystem::perms(0444));
+  const Files before = directory_.Snapshot();
+  const ProgramRun run = RunIn(directory_, MAPIMPORT_PATH, {"--dry-run"},
+                               {.run_as = RunAs::kUnprivilegedWhenRoot});
+  EXPECT_EQ(ErrorRows(run.screen), std::vector<std::string>{}) << run.screen;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(directory_.Snapshot(), before);
+}
+
+// Whether a file was opened for writing, as a file watcher sees it: inotify
+// reports the close of every such opening, written to or not.
+class WriteWatch {
+ public:
+  explicit WriteWatch(const std::filesystem::path& file)
+      : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    EXPECT_GE(inotify_add_watch(fd_, file.c_str(), IN_CLOSE_WRITE), 0);
+  }
+  ~WriteWatch() { close(fd_); }
+  WriteWatch(const WriteWatch&) = delete;
+  WriteWatch& operator=(const WriteWatch&) = delete;
+
+  bool SawAWrite() const {
+    char events[4096];
+    return read(fd_, events, sizeof events) > 0;
+  }
+
+ private:
+  int fd_;
+};
+
+struct WatchedCase {
+  std::string name;
+  std::vector<std::string> arguments;
+  MissionMap mission;
+  bool second_name;  // which makes the import write into the file in place
+  bool writes;
+};
+
+// The mission file is opened for writing only by an import that changes it.
+TEST(NativeImporterWatch, OpensTheMissionForWritingOnlyToChangeIt) {
+  const WatchedCase cases[] = {
+      {"dry run", {"--dry-run"}, UniformMap(4, 3, kOld), false, false},
+      {"dry run of a file with another name",
+       {"--dry-run"},
+       UniformMap(4, 3, kOld),
+       true,
+       false},
+      {"import that changes nothing", {}, kImported, false, false},
+      {"import in place that changes nothing", {}, kImported, true, false},
+      {"import in place", {}, UniformMap(4, 3, kOld), true, true},
+  };
+  for (const WatchedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    directory.Write("MISS037.DAT", MissionFile(c.mission));
+    directory.Write("TRANSLAT.TBL", kTable);
+    directory.Write("37.TER", AsciiMapFile(kTerrainRows));
+    directory.Write("37.OBJ", AsciiMapFile(kObjectRows));
+    directory.Write("37.VEH", AsciiMapFile(kVehicleRows));
+    if (c.second_name) {
+      std::filesystem::create_hard_link(directory.path() / "MISS037.DAT",
+                                        directory.path() / "SECOND.DAT");
+    }
+    const WriteWatch watch(directory.path() / "MISS037.DAT");
+    const ProgramRun run = RunIn(directory, MAPIMPORT_PATH, c.arguments);
+    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_EQ(watch.SawAWrite(), c.writes);
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ using ::testing::HasSubstr;
 
 const std::string kExport = MAPEXPORT_PATH;
 const std::string kImport = MAPIMPORT_PATH;
+const std::string kView = MAPVIEW_PATH;
 
 // A mission whose export is always the same bytes: the table holds every
 // value, so no entry gets a date stamp.
@@ -104,6 +105,26 @@ INSTANTIATE_TEST_SUITE_P(
             .error_row = "*** ERROR: X.VEH would replace the mission file "
                          "X.VEH itself; nothing is written.",
             .status = 1},
+        // One file under two names, by the same name or another one, and
+        // where it exists or not yet.
+        RefusalCase{.name = "table_named_as_the_terrain_map",
+                    .arrange = {},
+                    .arguments = {"MISS037.DAT", "37.TER", "37"},
+                    .error_row = "*** ERROR: The translation table 37.TER and "
+                                 "the terrain map 37.TER are one file, which "
+                                 "a run cannot write as both; nothing is "
+                                 "written.",
+                    .status = 1},
+        RefusalCase{.name = "table_another_name_of_a_new_object_map",
+                    .arrange = {[](const ScratchDirectory& directory) {
+                      fs::remove(directory.path() / "37.OBJ");
+                    }},
+                    .arguments = {"MISS037.DAT", "./37.OBJ", "37"},
+                    .error_row = "*** ERROR: The translation table ./37.OBJ "
+                                 "and the object map 37.OBJ are one file, "
+                                 "which a run cannot write as both; nothing "
+                                 "is written.",
+                    .status = 1},
         RefusalCase{.name = "Native_table_a_link_to_the_mission",
                     .arrange = {Link("T.TBL", "MISS037.DAT")},
                     .arguments = {"MISS037.DAT", "T.TBL"},
@@ -214,6 +235,22 @@ TEST_F(NativeSharedFolder, ExportStopsBeforeWritingAndLeavesNothingBehind) {
       << run.screen;
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(shared_.Snapshot(), before) << "no file changed, none left";
+}
+
+// Another user's run was killed over a picture that does not exist yet and
+// left its lock file, which nobody holds and this user may not remove: the
+// run does its job all the same.
+TEST_F(NativeSharedFolder, ALockFileTheRunMayNotRemoveIsLeftToTheNextRun) {
+  shared_.Write(".37.svg.lock", "");
+  fs::permissions(shared_.path() / ".37.svg.lock", fs::perms(0444));
+  const ProgramRun run = RunIn(home_, kView,
+                               {"-o", "shared/37.svg", "shared/MISS037.DAT",
+                                "shared/TRANSLAT.TBL", "shared/37"},
+                               {.run_as = RunAs::kUnprivilegedWhenRoot});
+  EXPECT_EQ(ErrorRows(run.screen), std::vector<std::string>{}) << run.screen;
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(fs::exists(shared_.path() / "37.svg"));
+  EXPECT_TRUE(fs::exists(shared_.path() / ".37.svg.lock"));
 }
 
 // Two exports of different missions into one table that does not exist

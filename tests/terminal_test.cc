@@ -346,6 +346,24 @@ TEST(NativeTerminalInterruption,
   EXPECT_NE(modes.find(" echo "), std::string::npos) << modes;
 }
 
+// With the report piped into a pager, nobody is asked for a key: the run
+// ends at once, with its status, and takes no key that the terminal's next
+// reader is owed.
+TEST(NativeTerminalPipe, AReportIntoAPipeEndsWithoutAKeyWait) {
+  ASSERT_EQ(RunCommand({"tmux", "-V"}).status, 0);
+  ScratchDirectory directory;
+  WriteExportWithAnUndefinedVehicle(directory);
+  ASSERT_FALSE(HasFatalFailure());
+  const TmuxSession session(
+      directory, "sh",
+      {"-c", "{ \"$0\"; echo \"status $?\"; } | cat", MAPIMPORT_PATH});
+  ASSERT_TRUE(session.started());
+  EXPECT_TRUE(Eventually([&] { return session.ExitStatus().has_value(); }))
+      << "waits for a key: " << session.Text();
+  EXPECT_TRUE(Shows(session, "Conversion halted")) << session.Text();
+  EXPECT_TRUE(Shows(session, "status 1")) << session.Text();
+}
+
 struct KeyCase {
   std::string name;
   std::string key;  // as tmux send-keys names it

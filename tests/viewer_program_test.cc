@@ -587,6 +587,32 @@ TEST(ViewerRefusals, NameTheProblemAndLeaveEveryFile) {
   }
 }
 
+// Inputs that do not exist yet: the picture would take the place where the
+// run looks for one, under another name of it.
+TEST(ViewerRefusals, APictureInTheNewPlaceOfAnInputIsRefused) {
+  ScratchDirectory directory;
+  directory.Write("MISS037.DAT", FileBytes(SAMPLE_MISSION_PATH));
+  const std::string folder = directory.path().filename().string();
+  const OwnRefusal cases[] = {
+      {{"-o", "./37.TER"},
+       "*** ERROR: The picture ./37.TER would replace 37.TER, which this run "
+       "reads.",
+       1},
+      {{"-o", "../" + folder + "/TRANSLAT.TBL"},
+       "*** ERROR: The picture ../" + folder +
+           "/TRANSLAT.TBL would replace TRANSLAT.TBL, which this run reads.",
+       1},
+  };
+  const Files before = directory.Snapshot();
+  for (const OwnRefusal& c : cases) {
+    SCOPED_TRACE(c.row);
+    const ProgramRun run = RunIn(directory, kView, c.arguments);
+    EXPECT_THAT(ErrorRows(run.screen), ElementsAre(c.row));
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(directory.Snapshot(), before);
+  }
+}
+
 TEST(NativeViewerRefusals, APictureThatIsAnotherNameOfAnInputIsRefused) {
   Exported sample;
   fs::create_symlink("37.TER", sample.directory.path() / "link.svg");

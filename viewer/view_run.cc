@@ -36,19 +36,15 @@ Layout LayoutOf(std::string_view word) {
 }
 
 // The picture never takes the place of a file the run reads: not by the
-// same name, nor by another name of the same file.
-void RefuseInputAsPicture(const std::string& picture, const FileNames& names) {
+// same name, nor by another name of the same file or place.
+void RefuseInputAsPicture(const std::string& picture, const FileNames& names,
+                          const RunLock& lock) {
   if (picture == kStandardOutputName) return;
-  const bool picture_exists = KindOf(picture) != FileKind::kAbsent;
   const std::string inputs[] = {
       names.mission, names.table, names.maps[SegmentKind::kTerrain],
       names.maps[SegmentKind::kObject], names.maps[SegmentKind::kVehicle]};
   for (const std::string& input : inputs) {
-    bool same = input == picture;
-    if (!same && picture_exists && KindOf(input) == FileKind::kRegular) {
-      same = SystemFile(input, SystemFile::Access::kRead).IsNamedBy(picture);
-    }
-    if (same) {
+    if (lock.SameFile(input, picture)) {
       throw Refusal("The picture " + picture + " would replace " + input +
                     ", which this run reads.");
     }
@@ -161,11 +157,12 @@ void RunView(Console& console, std::span<const std::string_view> arguments,
   const FileNames names =
       ProcessCommandLine(console, arguments, output, picture_name);
   const Layout layout = LayoutOf(layout_word);
-  std::vector<std::string> locked = {names.mission, names.table};
-  for (const std::string& map : names.maps) locked.push_back(map);
-  if (picture_name != kStandardOutputName) locked.push_back(picture_name);
-  RunLock lock(locked);
-  RefuseInputAsPicture(picture_name, names);
+  std::vector<std::string> read = {names.mission, names.table};
+  for (const std::string& map : names.maps) read.push_back(map);
+  std::vector<std::string> written;
+  if (picture_name != kStandardOutputName) written.push_back(picture_name);
+  RunLock lock(read, written);
+  RefuseInputAsPicture(picture_name, names, lock);
   if (picture_name != kStandardOutputName) CheckReplaceable(picture_name);
   MapPicture picture;
   if (AnyMapPresent(names)) {
