@@ -16,3 +16,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Each program a single .exe that needs none of the compiler's DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+# zlib from libz-mingw-w64-dev, its archive rather than its DLL.
+set(ZLIB_USE_STATIC_LIBS ON)
