@@ -22,9 +22,9 @@ struct TiledTile {
   // The code page 437 character its `character` property shows; -1 where
   // the property is missing or is not one such character.
   int code = -1;
-  std::string glyph;                 // `character` as written
+  std::string glyph;                  // `character` as written
   std::optional<std::int64_t> value;  // `value`
-  std::string comment;               // `comment`
+  std::string comment;                // `comment`
 };
 
 struct TiledTileset {
@@ -89,7 +89,8 @@ struct TiledMap {
 // held by a tileset of the map.
 class TiledCellSink {
  public:
-  virtual void Cells(SegmentKind layer, std::span<const std::uint32_t> gids) = 0;
+  virtual void Cells(SegmentKind layer,
+                     std::span<const std::uint32_t> gids) = 0;
 
  protected:
   ~TiledCellSink() = default;

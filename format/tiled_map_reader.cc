@@ -38,8 +38,8 @@ enum class Frame : std::uint8_t {
 
 struct Level {
   Frame frame;
-  std::string key;        // the member being read, in an object
-  std::size_t item = 0;   // the layer's or tileset's index
+  std::string key;       // the member being read, in an object
+  std::size_t item = 0;  // the layer's or tileset's index
 };
 
 // A scalar JSON value, as a Tiled field or property holds it.
@@ -132,6 +132,10 @@ class TiledHandler
   }
   const std::string& place() const { return place_; }
   bool cells_read(SegmentKind kind) const { return cells_read_[kind]; }
+  bool empty_not_int(std::size_t layer) const {
+    return std::find(empty_not_int_.begin(), empty_not_int_.end(), layer) !=
+           empty_not_int_.end();
+  }
 
  private:
   bool Start(bool array);
@@ -172,6 +176,7 @@ class TiledHandler
   std::unique_ptr<CellCollector> collector_;
   std::unique_ptr<Base64LayerData> base64_;
   PerSegment<bool> cells_read_;
+  std::vector<std::size_t> empty_not_int_;  // layers
 };
 
 // Takes one segment layer's gids as its data gives them: clears the flip
@@ -280,8 +285,7 @@ Frame TiledHandler::Inner(bool array) const {
     case Frame::kTiles:
       return array ? Frame::kOther : Frame::kTile;
     case Frame::kTile:
-      return array && key == "properties" ? Frame::kProperties
-                                          : Frame::kOther;
+      return array && key == "properties" ? Frame::kProperties : Frame::kOther;
     default:
       return Frame::kOther;
   }
@@ -472,8 +476,9 @@ void TiledHandler::MapValue(const std::string& key, const Scalar& value) {
     if (key == "staggerindex") out_->stagger_index = value.text;
   } else if (key == "infinite" && value.kind == Scalar::kBool &&
              value.boolean) {
-    Refuse(" is an infinite map; make it a map of fixed size (Map "
-           "Properties, Infinite) and save it again.");
+    Refuse(
+        " is an infinite map; make it a map of fixed size (Map "
+        "Properties, Infinite) and save it again.");
   }
 }
 
@@ -505,12 +510,9 @@ void TiledHandler::PropertyEnd() {
   const Level& owner = levels_[levels_.size() - 2];
   if (owner.frame == Frame::kLayer) {
     if (property_.name != "empty") return;
-    TiledLayer& layer = out_->layers[owner.item];
-    if (!property_.integer) {
-      Refuse(", layer " + layer.name +
-             ": its property \"empty\" is not an int.");
-    }
-    layer.empty = property_.integer;
+    // Refused once the layer turns out to be a segment's.
+    if (!property_.integer) empty_not_int_.push_back(owner.item);
+    out_->layers[owner.item].empty = property_.integer;
   } else if (owner.frame == Frame::kTile) {
     if (property_.name == "value") tile_.value = property_.integer;
     if (property_.name == "character" && property_.text) {
@@ -530,8 +532,8 @@ void ParseJson(TiledHandler& handler, JsonBlockStream& stream) {
       reader.Parse<rapidjson::kParseInsituFlag>(stream, handler);
   if (!result) {
     const TextPlace where = stream.PlaceOf(result.Offset());
-    const std::string at = " line " + std::to_string(where.line) +
-                           ", column " + std::to_string(where.column);
+    const std::string at = " line " + std::to_string(where.line) + ", column " +
+                           std::to_string(where.column);
     if (result.Offset() == stream.Tell() && stream.Peek() == '\0') {
       handler.Refuse(" is cut short at" + at + ".");
     }
@@ -544,7 +546,7 @@ void TiledHandler::TilesetEnd(TiledTileset& tileset) {
   std::sort(tileset.tiles.begin(), tileset.tiles.end(),
             [](const TiledTile& a, const TiledTile& b) { return a.id < b.id; });
   if (pass_ != Pass::kMap || tileset.source.empty()) return;
-  const std::string& source = tileset.source;
+  const std::string source = tileset.source;
   const std::optional<std::string> bytes = (*tileset_files_)(source);
   if (!bytes) {
     Refuse(": its tileset file " + source + " is missing.");
@@ -578,8 +580,7 @@ TiledMap ReadTiledMap(const std::string& map_name, BlockSource blocks,
                       const TilesetFiles& tileset_files) {
   TiledMap map;
   JsonBlockStream stream(std::move(blocks));
-  TiledHandler handler(Pass::kMap, "Tiled map " + map_name, stream, map,
-                       &map);
+  TiledHandler handler(Pass::kMap, "Tiled map " + map_name, stream, map, &map);
   handler.set_tileset_files(&tileset_files);
   ParseJson(handler, stream);
   std::sort(map.tilesets.begin(), map.tilesets.end(),
@@ -627,6 +628,10 @@ TiledMap ReadTiledMap(const std::string& map_name, BlockSource blocks,
                      layer.compression +
                      ", which is not read; choose zlib, gzip or no "
                      "compression for the layer format in Map Properties.");
+    }
+    if (handler.empty_not_int(*found)) {
+      handler.Refuse(", layer " + name +
+                     ": its property \"empty\" is not an int.");
     }
     map.segment_layers[kind] = *found;
   }

@@ -1,0 +1,222 @@
+#include "format/tiled_map_writer.h"
+
+#include <rapidjson/prettywriter.h>
+
+#include <stdexcept>
+
+#include "format/cp437.h"
+
+namespace mapper {
+namespace {
+
+// RapidJSON's output stream on a byte sink, in pieces of 64 KB.
+class SinkStream {
+ public:
+  using Ch = char;
+
+  explicit SinkStream(ByteSink& out) : out_(out) { buffer_.reserve(kSize); }
+  void Put(Ch c) {
+    buffer_.push_back(c);
+    if (buffer_.size() == kSize) Flush();
+  }
+  void Flush() {
+    out_.Write(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kSize = 65536;
+  ByteSink& out_;
+  std::string buffer_;
+};
+
+}  // namespace
+
+class TiledMapWriter::Json {
+ public:
+  explicit Json(ByteSink& out) : stream(out), writer(stream) {
+    writer.SetIndent(' ', 1);
+  }
+
+  void Key(std::string_view key) {
+    writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
+  }
+  void String(std::string_view text) {
+    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+  }
+  void Member(std::string_view key, std::string_view text) {
+    Key(key);
+    String(text);
+  }
+  void Member(std::string_view key, std::int64_t number) {
+    Key(key);
+    writer.Int64(number);
+  }
+  // A custom property as Tiled writes it.
+  void Property(std::string_view name, std::string_view type) {
+    writer.StartObject();
+    Member("name", name);
+    Member("type", type);
+    Key("value");
+  }
+  void IntProperty(std::string_view name, std::int64_t value) {
+    Property(name, "int");
+    writer.Int64(value);
+    writer.EndObject();
+  }
+  void StringProperty(std::string_view name, std::string_view value) {
+    Property(name, "string");
+    String(value);
+    writer.EndObject();
+  }
+
+  SinkStream stream;
+  rapidjson::PrettyWriter<SinkStream> writer;
+};
+
+TiledMapWriter::TiledMapWriter(const TiledMapLayout& layout, ByteSink& out)
+    : layout_(layout), json_(std::make_unique<Json>(out)) {
+  // The tilesets' gids follow one another from 1, in segment order.
+  std::uint32_t gid = 1;
+  for (const SegmentKind kind : kSegmentKinds) {
+    for (const TiledTileEntry& tile : layout.tiles[kind]) {
+      const bool empty = layout.empty[kind] == tile.value;
+      gid_texts_[kind][tile.code] = empty ? "0" : std::to_string(gid);
+      ++gid;
+    }
+  }
+  // The keys in the order Tiled writes them, so that a map Tiled saves
+  // again differs from this one in what the designer changed.
+  Json& json = *json_;
+  auto& writer = json.writer;
+  writer.StartObject();
+  json.Member("compressionlevel", -1);
+  json.Member("height", layout.size.height);
+  json.Member("hexsidelength", layout.hex_side);
+  json.Key("infinite");
+  writer.Bool(false);
+  json.Key("layers");
+  writer.StartArray();
+  // The layers come next, the keys after them in Finish.
+  StartLayer();
+}
+
+TiledMapWriter::~TiledMapWriter() = default;
+
+void TiledMapWriter::StartLayer() {
+  Json& json = *json_;
+  json.writer.StartObject();
+  json.Key("data");
+  json.writer.StartArray();
+  column_ = row_ = 0;
+}
+
+void TiledMapWriter::Cells(std::string_view codes) {
+  const auto width = static_cast<std::size_t>(layout_.size.width);
+  for (const char c : codes) {
+    const auto& texts = gid_texts_[kSegmentKinds[layer_]];
+    const std::string& text = texts[static_cast<unsigned char>(c)];
+    if (text.empty()) {
+      throw std::invalid_argument("a character without a tile in the layer");
+    }
+    if (column_ != 0) row_text_ += ',';
+    row_text_ += text;
+    if (++column_ < width) continue;
+    // A row of numbers at a time, on a line of its own.
+    json_->writer.RawValue(row_text_.data(), row_text_.size(),
+                           rapidjson::kNumberType);
+    row_text_.clear();
+    column_ = 0;
+    if (++row_ == static_cast<std::size_t>(layout_.size.height)) EndLayer();
+  }
+}
+
+void TiledMapWriter::EndLayer() {
+  Json& json = *json_;
+  auto& writer = json.writer;
+  const SegmentKind kind = kSegmentKinds[layer_];
+  writer.EndArray();
+  json.Member("height", layout_.size.height);
+  json.Member("id", static_cast<std::int64_t>(layer_ + 1));
+  json.Member("name", Traits(kind).keyword);
+  json.Member("opacity", 1);
+  if (layout_.empty[kind]) {
+    json.Key("properties");
+    writer.StartArray();
+    json.IntProperty("empty", *layout_.empty[kind]);
+    writer.EndArray();
+  }
+  json.Member("type", "tilelayer");
+  json.Key("visible");
+  writer.Bool(true);
+  json.Member("width", layout_.size.width);
+  json.Member("x", 0);
+  json.Member("y", 0);
+  writer.EndObject();
+  if (++layer_ < kSegmentKinds.size()) StartLayer();
+}
+
+void TiledMapWriter::Finish() {
+  Json& json = *json_;
+  auto& writer = json.writer;
+  writer.EndArray();
+  json.Member("nextlayerid", 4);
+  json.Member("nextobjectid", 1);
+  json.Member("orientation", "hexagonal");
+  json.Member("renderorder", "right-down");
+  json.Member("staggeraxis", layout_.stagger_columns ? "x" : "y");
+  json.Member("staggerindex", layout_.stagger_odd ? "odd" : "even");
+  json.Member("tileheight", layout_.tile_height);
+  json.Key("tilesets");
+  writer.StartArray();
+  std::int64_t first_gid = 1;
+  for (const SegmentKind kind : kSegmentKinds) {
+    const auto& tiles = layout_.tiles[kind];
+    writer.StartObject();
+    json.Member("columns", 0);
+    json.Member("firstgid", first_gid);
+    json.Key("grid");
+    writer.StartObject();
+    json.Member("height", 1);
+    json.Member("orientation", "orthogonal");
+    json.Member("width", 1);
+    writer.EndObject();
+    json.Member("margin", 0);
+    json.Member("name", Traits(kind).keyword);
+    json.Member("spacing", 0);
+    json.Member("tilecount", static_cast<std::int64_t>(tiles.size()));
+    json.Member("tileheight", layout_.tile_height);
+    json.Key("tiles");
+    writer.StartArray();
+    for (std::size_t id = 0; id < tiles.size(); ++id) {
+      const TiledTileEntry& tile = tiles[id];
+      writer.StartObject();
+      json.Member("id", static_cast<std::int64_t>(id));
+      json.Member("image", tile.image);
+      json.Member("imageheight", layout_.tile_height);
+      json.Member("imagewidth", layout_.tile_width);
+      json.Key("properties");
+      writer.StartArray();
+      const Utf8Glyph& glyph = kCp437Utf8[tile.code];
+      json.StringProperty("character", {glyph.bytes, glyph.size});
+      json.StringProperty("comment", tile.comment);
+      json.IntProperty("value", tile.value);
+      writer.EndArray();
+      writer.EndObject();
+    }
+    writer.EndArray();
+    json.Member("tilewidth", layout_.tile_width);
+    writer.EndObject();
+    first_gid += static_cast<std::int64_t>(tiles.size());
+  }
+  writer.EndArray();
+  json.Member("tilewidth", layout_.tile_width);
+  json.Member("type", "map");
+  json.Member("version", "1.8");
+  json.Member("width", layout_.size.width);
+  writer.EndObject();
+  json.stream.Put('\n');
+  json.stream.Flush();
+}
+
+}  // namespace mapper
