@@ -9,6 +9,7 @@
 
 #include "base/stop.h"
 #include "testing/caught.h"
+#include "testing/fixtures.h"
 
 namespace mapper {
 namespace {
@@ -318,6 +319,28 @@ TEST(TiledMapReaderTest, ReadsExternalTilesetsRelativeToTheMap) {
   EXPECT_EQ(object->first_gid, 3u);
   EXPECT_EQ(object->TileOf(3)->code, '#');
   EXPECT_EQ(object->TileOf(3)->value, 3);
+}
+
+// Maps Tiled 1.8 saved (tiled --export-map json) in each of its layer
+// formats, from a 6 x 4 map with flipped and turned tiles.
+TEST(TiledMapReaderTest, ReadsWhatTiledWrites) {
+  std::vector<std::uint32_t> terrain(24, 1);
+  std::fill(terrain.begin() + 12, terrain.end(), 2);
+  std::vector<std::uint32_t> objects(24, 0);
+  objects[5] = 4;
+  std::vector<std::uint32_t> vehicles(24, 0);
+  vehicles[0] = vehicles[23] = 6;
+  for (const char* form : {"array", "base64", "zlib", "gzip"}) {
+    SCOPED_TRACE(form);
+    const std::string text =
+        testing::FileBytes(std::string(TILED_FIXTURES_DIR "/") + form + ".tmj");
+    const Read read = ReadAll(text, 4096);
+    EXPECT_EQ(read.cells[SegmentKind::kTerrain], terrain);
+    EXPECT_EQ(read.cells[SegmentKind::kObject], objects);
+    EXPECT_EQ(read.cells[SegmentKind::kVehicle], vehicles);
+    EXPECT_EQ(read.map.SegmentLayer(SegmentKind::kObject).empty, 0);
+    EXPECT_EQ(read.map.TilesetOf(6)->TileOf(6)->comment, "tank");
+  }
 }
 
 TEST(TiledMapReaderTest, RefusesWhatItCannotRead) {
