@@ -1,5 +1,5 @@
 # Cross build of the Windows programs with Debian's MinGW-w64 toolchain
-# (package g++-mingw-w64-x86-64):
+# (package g++-mingw-w64-x86-64) and its zlib (libz-mingw-w64-dev):
 #   cmake -S . -B build-windows -DBUILD_TESTING=OFF \
 #         --toolchain cmake/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
@@ -16,6 +16,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Each program a single .exe that needs none of the compiler's DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-
-# zlib from libz-mingw-w64-dev, its archive rather than its DLL.
-set(ZLIB_USE_STATIC_LIBS ON)
