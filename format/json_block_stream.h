@@ -44,6 +44,9 @@ class JsonBlockStream {
     if (next_ != end_) ++next_;
     return c;
   }
+  // Whether every character has been taken (a '\0' in the text is not its
+  // end, though the reader stops there).
+  bool AtEnd() { return Peek() == '\0' && next_ == end_; }
   // The characters taken so far.
   std::size_t Tell() const {
     return block_start_ + static_cast<std::size_t>(next_ - begin_);

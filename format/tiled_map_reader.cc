@@ -130,6 +130,7 @@ class TiledHandler
   [[noreturn]] void Refuse(const std::string& what) const {
     throw Refusal(place_ + what);
   }
+  [[noreturn]] void RefuseNotAnObject() const;
   const std::string& place() const { return place_; }
   bool cells_read(SegmentKind kind) const { return cells_read_[kind]; }
   bool empty_not_int(std::size_t layer) const {
@@ -202,7 +203,7 @@ class CellCollector final : public GidReceiver {
   SegmentKind kind() const { return kind_; }
   void Finish() {
     PassOn();
-    if (given_ != needed_) TooMany(given_);
+    if (given_ != needed_) WrongCount(given_);
   }
 
  private:
@@ -212,7 +213,7 @@ class CellCollector final : public GidReceiver {
       gid &= ~kTiledFlipBits;
       if (gid != 0 && !last_->Holds(gid)) Resolve(gid, given_ + k);
     }
-    if (given_ + size_ > needed_) TooMany(given_ + size_);
+    if (given_ + size_ > needed_) WrongCount(given_ + size_);
     cells_.Cells(kind_, std::span(block_).first(size_));
     given_ += size_;
     size_ = 0;
@@ -226,7 +227,7 @@ class CellCollector final : public GidReceiver {
     }
     last_ = tileset;
   }
-  [[noreturn]] void TooMany(std::size_t given) const {
+  [[noreturn]] void WrongCount(std::size_t given) const {
     handler_.Refuse(", layer " + SegmentName(kind_) + ": it has " +
                     (given > needed_ ? "more than " + std::to_string(needed_)
                                      : std::to_string(given)) +
@@ -291,12 +292,14 @@ Frame TiledHandler::Inner(bool array) const {
   }
 }
 
+void TiledHandler::RefuseNotAnObject() const {
+  Refuse(" is not a Tiled " +
+         std::string(pass_ == Pass::kTilesetFile ? "tileset" : "map") +
+         ": its JSON is not an object.");
+}
+
 bool TiledHandler::Start(bool array) {
-  if (!started_ && array) {
-    Refuse(" is not a Tiled " +
-           std::string(pass_ == Pass::kTilesetFile ? "tileset" : "map") +
-           ": its JSON is not an object.");
-  }
+  if (!started_ && array) RefuseNotAnObject();
   started_ = true;
   if (levels_.size() == kMaxDepth) {
     Refuse(": its JSON nests deeper than " + std::to_string(kMaxDepth) +
@@ -384,7 +387,8 @@ void TiledHandler::NoDataString() {
 // layer's; else an array is skipped and a string dropped.
 void TiledHandler::LayerDataStart(std::size_t layer, bool array) {
   std::optional<SegmentKind> kind;
-  if (pass_ == Pass::kCells && map_.layers[layer].base64 != array) {
+  if (pass_ == Pass::kCells && layer < map_.layers.size() &&
+      map_.layers[layer].base64 != array) {
     for (const SegmentKind segment : kSegmentKinds) {
       if (map_.segment_layers[segment] == layer) kind = segment;
     }
@@ -407,9 +411,7 @@ void TiledHandler::LayerDataStart(std::size_t layer, bool array) {
 }
 
 bool TiledHandler::Value(const Scalar& value) {
-  if (levels_.empty()) {
-    Refuse(" is not a Tiled map: its JSON is not an object.");
-  }
+  if (levels_.empty()) RefuseNotAnObject();
   Level& level = levels_.back();
   if (data_key_) {
     data_key_ = false;
@@ -534,7 +536,7 @@ void ParseJson(TiledHandler& handler, JsonBlockStream& stream) {
     const TextPlace where = stream.PlaceOf(result.Offset());
     const std::string at = " line " + std::to_string(where.line) + ", column " +
                            std::to_string(where.column);
-    if (result.Offset() == stream.Tell() && stream.Peek() == '\0') {
+    if (result.Offset() == stream.Tell() && stream.AtEnd()) {
       handler.Refuse(" is cut short at" + at + ".");
     }
     handler.Refuse(" is not JSON at" + at + ": " +
@@ -547,7 +549,8 @@ void TiledHandler::TilesetEnd(TiledTileset& tileset) {
             [](const TiledTile& a, const TiledTile& b) { return a.id < b.id; });
   if (pass_ != Pass::kMap || tileset.source.empty()) return;
   const std::string source = tileset.source;
-  const std::optional<std::string> bytes = (*tileset_files_)(source);
+  const std::optional<std::string> bytes =
+      *tileset_files_ ? (*tileset_files_)(source) : std::nullopt;
   if (!bytes) {
     Refuse(": its tileset file " + source + " is missing.");
   }

@@ -10,7 +10,8 @@
 namespace mapper {
 
 // A tileset file's bytes, by its path as the map gives it (relative to the
-// map's folder, with '/'); nothing where there is no such file.
+// map's folder, with '/'); nothing where there is no such file. An empty
+// function stands for no files at all.
 using TilesetFiles =
     std::function<std::optional<std::string>(const std::string& source)>;
 

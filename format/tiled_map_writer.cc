@@ -99,6 +99,10 @@ TiledMapWriter::TiledMapWriter(const TiledMapLayout& layout, ByteSink& out)
   writer.StartArray();
   // The layers come next, the keys after them in Finish.
   StartLayer();
+  // A map without hexagons has its layers without cells at once.
+  while (layout.size.Hexagons() == 0 && layer_ < kSegmentKinds.size()) {
+    EndLayer();
+  }
 }
 
 TiledMapWriter::~TiledMapWriter() = default;
@@ -114,6 +118,9 @@ void TiledMapWriter::StartLayer() {
 void TiledMapWriter::Cells(std::string_view codes) {
   const auto width = static_cast<std::size_t>(layout_.size.width);
   for (const char c : codes) {
+    if (layer_ == kSegmentKinds.size()) {
+      throw std::invalid_argument("more cells than the map has");
+    }
     const auto& texts = gid_texts_[kSegmentKinds[layer_]];
     const std::string& text = texts[static_cast<unsigned char>(c)];
     if (text.empty()) {
