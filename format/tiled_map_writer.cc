@@ -2,6 +2,9 @@
 
 #include <rapidjson/prettywriter.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 #include "format/cp437.h"
@@ -18,6 +21,10 @@ class SinkStream {
   void Put(Ch c) {
     buffer_.push_back(c);
     if (buffer_.size() == kSize) Flush();
+  }
+  void Write(std::string_view bytes) {
+    buffer_ += bytes;
+    if (buffer_.size() >= kSize) Flush();
   }
   void Flush() {
     out_.Write(buffer_);
@@ -81,10 +88,19 @@ TiledMapWriter::TiledMapWriter(const TiledMapLayout& layout, ByteSink& out)
   for (const SegmentKind kind : kSegmentKinds) {
     for (const TiledTileEntry& tile : layout.tiles[kind]) {
       const bool empty = layout.empty[kind] == tile.value;
-      gid_texts_[kind][tile.code] = empty ? "0" : std::to_string(gid);
+      CellText& cell = cell_texts_[kind][tile.code];
+      cell.bytes[0] = ',';
+      const char* end =
+          std::to_chars(cell.bytes + 1, cell.bytes + sizeof cell.bytes,
+                        empty ? 0 : gid)
+              .ptr;
+      cell.size = static_cast<std::uint8_t>(end - cell.bytes);
       ++gid;
     }
   }
+  row_text_.resize(static_cast<std::size_t>(layout.size.width) *
+                       sizeof(CellText) +
+                   sizeof(CellText));
   // The keys in the order Tiled writes them, so that a map Tiled saves
   // again differs from this one in what the designer changed.
   Json& json = *json_;
@@ -117,25 +133,38 @@ void TiledMapWriter::StartLayer() {
 
 void TiledMapWriter::Cells(std::string_view codes) {
   const auto width = static_cast<std::size_t>(layout_.size.width);
-  for (const char c : codes) {
+  while (!codes.empty()) {
     if (layer_ == kSegmentKinds.size()) {
       throw std::invalid_argument("more cells than the map has");
     }
-    const auto& texts = gid_texts_[kSegmentKinds[layer_]];
-    const std::string& text = texts[static_cast<unsigned char>(c)];
-    if (text.empty()) {
-      throw std::invalid_argument("a character without a tile in the layer");
+    const auto& texts = cell_texts_[kSegmentKinds[layer_]];
+    const std::size_t taken = std::min(codes.size(), width - column_);
+    char* out = row_text_.data() + row_size_;
+    for (const char code : codes.substr(0, taken)) {
+      const CellText& text = texts[static_cast<unsigned char>(code)];
+      if (text.size == 0) {
+        throw std::invalid_argument("a character without a tile in the layer");
+      }
+      std::memcpy(out, &text, sizeof text);
+      out += text.size;
     }
-    if (column_ != 0) row_text_ += ',';
-    row_text_ += text;
-    if (++column_ < width) continue;
-    // A row of numbers at a time, on a line of its own.
-    json_->writer.RawValue(row_text_.data(), row_text_.size(),
-                           rapidjson::kNumberType);
-    row_text_.clear();
-    column_ = 0;
-    if (++row_ == static_cast<std::size_t>(layout_.size.height)) EndLayer();
+    row_size_ = static_cast<std::size_t>(out - row_text_.data());
+    codes.remove_prefix(taken);
+    column_ += taken;
+    if (column_ == width) WriteRow();
   }
+}
+
+// A row of numbers on a line of its own: its first through the JSON
+// writer, which places it, the rest straight after it.
+void TiledMapWriter::WriteRow() {
+  const std::string_view row(row_text_.data(), row_size_);
+  const std::size_t first = std::min(row.find(',', 1), row.size());
+  json_->writer.RawValue(row.data() + 1, first - 1, rapidjson::kNumberType);
+  json_->stream.Write(row.substr(first));
+  row_size_ = 0;
+  column_ = 0;
+  if (++row_ == static_cast<std::size_t>(layout_.size.height)) EndLayer();
 }
 
 void TiledMapWriter::EndLayer() {

@@ -64,14 +64,24 @@ class TiledMapWriter {
   void StartLayer();
   void EndLayer();
 
+  void WriteRow();
+
+  // A cell's gid as it follows another in a row: ",12". Eight bytes, so
+  // that one is copied in one store.
+  struct alignas(8) CellText {
+    char bytes[7];
+    std::uint8_t size;  // 0 for a code without a tile
+  };
+
   const TiledMapLayout& layout_;
   std::unique_ptr<Json> json_;
-  // Each code's gid as text, per segment; empty for a code without a tile.
-  PerSegment<std::array<std::string, 256>> gid_texts_;
+  PerSegment<std::array<CellText, 256>> cell_texts_{};
   std::size_t layer_ = 0;
   std::size_t column_ = 0;
   std::size_t row_ = 0;
+  // The row in hand, with room for a whole CellText past its last cell.
   std::string row_text_;
+  std::size_t row_size_ = 0;
 };
 
 }  // namespace mapper
