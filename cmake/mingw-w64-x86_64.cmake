@@ -1,5 +1,5 @@
 # Cross build of the Windows programs with Debian's MinGW-w64 toolchain
-# (package g++-mingw-w64-x86-64):
+# (package g++-mingw-w64-x86-64) and its zlib (libz-mingw-w64-dev):
 #   cmake -S . -B build-windows -DBUILD_TESTING=OFF \
 #         --toolchain cmake/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,0 +1,101 @@
+#include "format/json_block_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mapper {
+namespace {
+
+// A receiver that drops what it gets: a string diverted to nothing.
+class Dropped final : public StringCharacters {
+ public:
+  void Characters(std::string_view) override {}
+};
+
+Dropped dropped;
+
+}  // namespace
+
+JsonBlockStream::Ch JsonBlockStream::Refill() {
+  if (ended_) return '\0';
+  // The lines of the block left behind.
+  for (const Ch* c = begin_; c != end_; ++c) {
+    c = static_cast<const Ch*>(std::memchr(c, '\n', end_ - c));
+    if (c == nullptr) break;
+    ++line_;
+    line_start_ = block_start_ + static_cast<std::size_t>(c + 1 - begin_);
+  }
+  block_start_ += static_cast<std::size_t>(end_ - begin_);
+  const std::string_view block = blocks_();
+  begin_ = next_ = block.data();
+  end_ = begin_ + block.size();
+  if (block.empty()) {
+    ended_ = true;
+    begin_ = next_ = end_ = nullptr;
+    return '\0';
+  }
+  return *next_;
+}
+
+JsonBlockStream::Ch* JsonBlockStream::PutBegin() {
+  text_.clear();
+  if (divert_next_) {
+    diverted_ = next_receiver_ != nullptr ? next_receiver_ : &dropped;
+    divert_next_ = false;
+    diverted_size_ = 0;
+    piece_size_ = 0;
+  }
+  // The reader's pointer to the string goes unused: the handler reads
+  // text(), which may have moved since.
+  return nullptr;
+}
+
+std::size_t JsonBlockStream::PutEnd(Ch*) {
+  if (diverted_ == nullptr) return text_.size();
+  // The last character put is the string's closing '\0'.
+  --piece_size_;
+  PassOnPiece();
+  diverted_ = nullptr;
+  text_.assign(1, '\0');
+  return diverted_size_;
+}
+
+void JsonBlockStream::PassOnPiece() {
+  diverted_->Characters({piece_.data(), piece_size_});
+  piece_size_ = 0;
+}
+
+void JsonBlockStream::DivertNextString(StringCharacters* receiver) {
+  divert_next_ = true;
+  next_receiver_ = receiver;
+}
+
+void JsonBlockStream::SkipNumberArray() {
+  while (Peek() != '\0') {
+    const auto* close =
+        static_cast<const Ch*>(std::memchr(next_, ']', end_ - next_));
+    if (close != nullptr) {
+      next_ = close;
+      return;
+    }
+    next_ = end_;
+  }
+}
+
+TextPlace JsonBlockStream::PlaceOf(std::size_t offset) const {
+  TextPlace place{line_, 0};
+  std::size_t line_start = line_start_;
+  const std::size_t in_block =
+      std::min(offset - std::min(offset, block_start_),
+               static_cast<std::size_t>(end_ - begin_));
+  for (std::size_t k = 0; k < in_block; ++k) {
+    if (begin_[k] == '\n') {
+      ++place.line;
+      line_start = block_start_ + k + 1;
+    }
+  }
+  place.column = offset - std::min(offset, line_start) + 1;
+  return place;
+}
+
+}  // namespace mapper

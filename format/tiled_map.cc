@@ -1,0 +1,47 @@
+#include "format/tiled_map.h"
+
+#include <algorithm>
+
+namespace mapper {
+
+const TiledTile* TiledTileset::TileOf(std::uint32_t gid) const {
+  const std::uint32_t id = gid - first_gid;
+  const auto tile = std::lower_bound(
+      tiles.begin(), tiles.end(), id,
+      [](const TiledTile& a, std::uint32_t b) { return a.id < b; });
+  return tile != tiles.end() && tile->id == id ? &*tile : nullptr;
+}
+
+const TiledTileset* TiledMap::TilesetOf(std::uint32_t gid) const {
+  const auto after = std::upper_bound(
+      tilesets.begin(), tilesets.end(), gid,
+      [](std::uint32_t a, const TiledTileset& b) { return a < b.first_gid; });
+  if (after == tilesets.begin() || !(after - 1)->Holds(gid)) return nullptr;
+  return &*(after - 1);
+}
+
+const TiledTileset* TiledMap::TilesetNamed(std::string_view name) const {
+  const auto found =
+      std::find_if(tilesets.begin(), tilesets.end(),
+                   [&](const TiledTileset& t) { return t.name == name; });
+  return found != tilesets.end() ? &*found : nullptr;
+}
+
+std::vector<std::string> TiledMap::OtherLayers() const {
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < layers.size(); ++k) {
+    const bool segment = std::find(segment_layers.begin(), segment_layers.end(),
+                                   k) != segment_layers.end();
+    if (!segment && layers[k].type != "group") names.push_back(layers[k].name);
+  }
+  return names;
+}
+
+std::string TiledCellPlace(std::size_t index, std::int64_t width) {
+  const auto columns = static_cast<std::size_t>(width);
+  return "hexagon " + std::to_string(index + 1) + " (row " +
+         std::to_string(index / columns) + ", column " +
+         std::to_string(index % columns) + ")";
+}
+
+}  // namespace mapper

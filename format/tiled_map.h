@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "format/segment.h"
+
+namespace mapper {
+
+// The top four bits of a cell's gid flip or turn its tile (on a hexagonal
+// map bits 29 and 30 turn it by 120 and 60 degrees); a turned tile is the
+// same tile.
+inline constexpr std::uint32_t kTiledFlipBits = 0xF0000000;
+
+// What a tile of a tileset says of itself in its custom properties.
+struct TiledTile {
+  std::uint32_t id = 0;  // in its tileset
+  // The code page 437 character its `character` property shows; -1 where
+  // the property is missing or is not one such character.
+  int code = -1;
+  std::string glyph;                  // `character` as written
+  std::optional<std::int64_t> value;  // `value`
+  std::string comment;                // `comment`
+};
+
+struct TiledTileset {
+  std::string name;
+  std::uint32_t first_gid = 0;
+  // The gids from first_gid on that are its tiles; a tileset without a
+  // `tilecount` takes every gid up to the next tileset's first.
+  std::optional<std::uint32_t> tile_count;
+  // The tiles the tileset lists, in ascending id: those with properties.
+  std::vector<TiledTile> tiles;
+  // Where it came from: the map itself or a tileset file.
+  std::string source;
+
+  bool Holds(std::uint32_t gid) const {
+    return gid >= first_gid && (!tile_count || gid - first_gid < *tile_count);
+  }
+  // The tile of a gid it holds; nullptr for one it does not list.
+  const TiledTile* TileOf(std::uint32_t gid) const;
+};
+
+struct TiledLayer {
+  std::string name;
+  std::string type;  // "tilelayer", "objectgroup", "imagelayer", "group"
+  // Its int custom property `empty`: the value an empty cell stands for.
+  std::optional<std::int64_t> empty;
+  // For a tile layer: whether its data is base64, and how compressed ("" for
+  // not at all, else "zlib" or "gzip": the reader refuses any other).
+  bool base64 = false;
+  std::string compression;
+};
+
+// A Tiled map (JSON) without its cells: what the reader gives first.
+struct TiledMap {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::string orientation;    // "hexagonal", ...
+  std::string stagger_axis;   // "x" or "y"
+  std::string stagger_index;  // "odd" or "even"
+  // Every layer, groups too, in the file's order, which is bottom to top
+  // (a group before the layers in it).
+  std::vector<TiledLayer> layers;
+  // Where TERRAIN, OBJECT and VEHICLE are in layers.
+  PerSegment<std::size_t> segment_layers;
+  // In ascending first gid.
+  std::vector<TiledTileset> tilesets;
+
+  const TiledLayer& SegmentLayer(SegmentKind kind) const {
+    return layers[segment_layers[kind]];
+  }
+  // The tileset that holds a gid (flip bits cleared, not 0); nullptr for
+  // none.
+  const TiledTileset* TilesetOf(std::uint32_t gid) const;
+  const TiledTileset* TilesetNamed(std::string_view name) const;
+  // The names of the layers that are not the three segments', which the
+  // reading leaves alone.
+  std::vector<std::string> OtherLayers() const;
+};
+
+// Where the reader puts the cells of the three segment layers, in the
+// file's order of the layers and, in each, hexagon after hexagon, a block
+// at a time: gids with the flip bits cleared, 0 for an empty cell, each
+// held by a tileset of the map.
+class TiledCellSink {
+ public:
+  virtual void Cells(SegmentKind layer,
+                     std::span<const std::uint32_t> gids) = 0;
+
+ protected:
+  ~TiledCellSink() = default;
+};
+
+// "hexagon N (row R, column C)" of a cell counted from 0, row by row.
+std::string TiledCellPlace(std::size_t index, std::int64_t width);
+
+}  // namespace mapper

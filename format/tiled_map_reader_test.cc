@@ -1,0 +1,439 @@
+#include "format/tiled_map_reader.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/stop.h"
+#include "testing/caught.h"
+#include "testing/fixtures.h"
+
+namespace mapper {
+namespace {
+
+// The text in blocks of the given size, as a file is read.
+BlockSource BlocksOf(std::string text, std::size_t block) {
+  return [text = std::move(text), block, next = std::size_t{0}]() mutable {
+    const std::string_view piece =
+        std::string_view(text).substr(std::min(next, text.size()), block);
+    next += block;
+    return piece;
+  };
+}
+
+TilesetFiles FilesOf(std::map<std::string, std::string> files) {
+  return [files = std::move(files)](const std::string& source) {
+    const auto found = files.find(source);
+    return found != files.end() ? std::optional(found->second) : std::nullopt;
+  };
+}
+
+class CellsSink final : public TiledCellSink {
+ public:
+  void Cells(SegmentKind layer, std::span<const std::uint32_t> gids) override {
+    order.push_back(layer);
+    cells[layer].insert(cells[layer].end(), gids.begin(), gids.end());
+  }
+  PerSegment<std::vector<std::uint32_t>> cells;
+  std::vector<SegmentKind> order;
+};
+
+struct Read {
+  TiledMap map;
+  PerSegment<std::vector<std::uint32_t>> cells;
+};
+
+// Both passes over the text, in blocks of the given size.
+Read ReadAll(const std::string& text, std::size_t block = 7,
+             const TilesetFiles& files = FilesOf({})) {
+  Read read{ReadTiledMap("M.tmj", BlocksOf(text, block), files), {}};
+  CellsSink sink;
+  ReadTiledCells("M.tmj", read.map, BlocksOf(text, block), sink);
+  read.cells = sink.cells;
+  return read;
+}
+
+std::string RefusalOf(const std::string& text,
+                      const TilesetFiles& files = FilesOf({})) {
+  const auto refusal =
+      testing::Caught<Refusal>([&] { ReadAll(text, 5, files); });
+  return refusal ? refusal->what() : "";
+}
+
+std::string LittleEndian(const std::vector<std::uint32_t>& gids) {
+  std::string bytes;
+  for (const std::uint32_t gid : gids) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      bytes += static_cast<char>(gid >> shift);
+    }
+  }
+  return bytes;
+}
+
+std::string Base64(const std::string& bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (std::size_t k = 0; k < bytes.size(); k += 3) {
+    std::uint32_t bits = 0;
+    for (std::size_t j = 0; j < 3; ++j) {
+      bits = bits << 8 |
+             (k + j < bytes.size() ? static_cast<unsigned char>(bytes[k + j])
+                                   : 0u);
+    }
+    const std::size_t chars = std::min<std::size_t>(4, bytes.size() - k + 1);
+    for (std::size_t j = 0; j < 4; ++j) {
+      text += j < chars ? kAlphabet[(bits >> (18 - 6 * j)) & 63] : '=';
+    }
+  }
+  return text;
+}
+
+// zlib's stream (window bits 15) or gzip's (31).
+std::string Deflated(const std::string& bytes, int window_bits) {
+  z_stream stream{};
+  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window_bits, 8,
+               Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&stream, bytes.size()) + 32, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+const std::vector<std::uint32_t> kTerrain = {1, 2, 1, 2, 2, 1};
+const std::vector<std::uint32_t> kObjects = {0, 3, 0, 0, 0, 0};
+const std::vector<std::uint32_t> kVehicles = {0, 0, 0, 0, 0, 4};
+
+std::string ArrayOf(const std::vector<std::uint32_t>& gids) {
+  std::string text = "[";
+  for (const std::uint32_t gid : gids) {
+    text += (text.size() > 1 ? ", " : "") + std::to_string(gid);
+  }
+  return text + "]";
+}
+
+// A layer object, its data as given, the rest as Tiled writes it.
+std::string Layer(const std::string& name, const std::string& data,
+                  const std::string& more = "") {
+  return R"({"data":)" + data + more + R"(, "height":2, "id":1, "name":")" +
+         name +
+         R"(", "opacity":1, "type":"tilelayer", "visible":true,
+          "width":3, "x":0, "y":0})";
+}
+
+const std::string kEmptyProperty =
+    R"(, "properties":[{"name":"empty", "type":"int", "value":-1}])";
+
+// Tiles with properties as the writer gives them.
+std::string Tile(int id, const std::string& glyph, int value,
+                 const std::string& comment) {
+  return R"({"id":)" + std::to_string(id) +
+         R"(, "image":"t.svg", "properties":[
+           {"name":"character", "type":"string", "value":")" +
+         glyph + R"("},
+           {"name":"comment", "type":"string", "value":")" +
+         comment + R"("},
+           {"name":"value", "type":"int", "value":)" +
+         std::to_string(value) + "}]}";
+}
+
+std::string Tileset(const std::string& name, int first_gid,
+                    const std::string& tiles, int count) {
+  return R"({"columns":0, "firstgid":)" + std::to_string(first_gid) +
+         R"(, "name":")" + name + R"(", "tilecount":)" + std::to_string(count) +
+         R"(, "tiles":[)" + tiles + "]}";
+}
+
+const std::string kTilesets =
+    Tileset("TERRAIN", 1,
+            Tile(0, ".", 0, "clear") + "," + Tile(1, "\u2592", 7, "wood"), 2) +
+    "," + Tileset("OBJECT", 3, Tile(0, "#", 3, "town"), 1) + "," +
+    Tileset("VEHICLE", 4, Tile(0, "A", 0x105, "tank \\\"B\\\""), 1);
+
+// A 3 x 2 map in Tiled's order of keys: the layers before the tilesets
+// and the width.
+std::string Map(const std::string& layers,
+                const std::string& tilesets = kTilesets,
+                const std::string& head = R"("infinite":false,)") {
+  return R"({"compressionlevel":-1, "height":2, "hexsidelength":8, )" + head +
+         R"( "layers":[)" + layers +
+         R"(], "nextlayerid":4, "nextobjectid":1, "orientation":"hexagonal",
+         "renderorder":"right-down", "staggeraxis":"y", "staggerindex":"odd",
+         "tiledversion":"1.8.2", "tileheight":16, "tilesets":[)" +
+         tilesets + R"(], "tilewidth":14, "type":"map", "version":"1.8",
+         "width":3})";
+}
+
+std::string ThreeLayers(const std::string& terrain_data,
+                        const std::string& more = "") {
+  return Layer("TERRAIN", terrain_data, more) + "," +
+         Layer("OBJECT", ArrayOf(kObjects), kEmptyProperty) + "," +
+         Layer("VEHICLE", ArrayOf(kVehicles), kEmptyProperty);
+}
+
+TEST(TiledMapReaderTest, ReadsTheMapTheLayersAndTheTilesets) {
+  const Read read = ReadAll(Map(ThreeLayers(ArrayOf(kTerrain))));
+  EXPECT_EQ(read.map.width, 3);
+  EXPECT_EQ(read.map.height, 2);
+  EXPECT_EQ(read.map.orientation, "hexagonal");
+  EXPECT_EQ(read.map.stagger_axis, "y");
+  EXPECT_EQ(read.map.stagger_index, "odd");
+  EXPECT_EQ(read.cells[SegmentKind::kTerrain], kTerrain);
+  EXPECT_EQ(read.cells[SegmentKind::kObject], kObjects);
+  EXPECT_EQ(read.cells[SegmentKind::kVehicle], kVehicles);
+  EXPECT_FALSE(read.map.SegmentLayer(SegmentKind::kTerrain).empty);
+  EXPECT_EQ(read.map.SegmentLayer(SegmentKind::kVehicle).empty, -1);
+
+  const TiledTileset* terrain = read.map.TilesetOf(2);
+  ASSERT_NE(terrain, nullptr);
+  EXPECT_EQ(terrain->name, "TERRAIN");
+  const TiledTile* wood = terrain->TileOf(2);
+  ASSERT_NE(wood, nullptr);
+  EXPECT_EQ(wood->code, 0xB1);  // the glyph's code page 437 character
+  EXPECT_EQ(wood->value, 7);
+  EXPECT_EQ(wood->comment, "wood");
+  const TiledTile* tank = read.map.TilesetOf(4)->TileOf(4);
+  EXPECT_EQ(tank->code, 'A');
+  EXPECT_EQ(tank->comment, "tank \"B\"");
+  EXPECT_EQ(read.map.TilesetOf(3), read.map.TilesetNamed("OBJECT"));
+  EXPECT_EQ(read.map.TilesetOf(5), nullptr);
+  EXPECT_TRUE(read.map.OtherLayers().empty());
+}
+
+TEST(TiledMapReaderTest, ReadsEveryFormOfLayerDataInAnyBlocks) {
+  // Every flip and turn bit set somewhere: a turned tile is the same tile.
+  const std::vector<std::uint32_t> flipped = {
+      1, 0x80000002, 0x40000001, 0x20000002, 0x10000002, 0xF0000001};
+  const std::string bytes = LittleEndian(flipped);
+  const struct {
+    const char* form;
+    std::string data;
+    std::string more;
+  } kForms[] = {
+      {"array", ArrayOf(flipped), ""},
+      {"base64", '"' + Base64(bytes) + '"', R"(, "encoding":"base64")"},
+      {"zlib", '"' + Base64(Deflated(bytes, 15)) + '"',
+       R"(, "compression":"zlib", "encoding":"base64")"},
+      {"gzip", '"' + Base64(Deflated(bytes, 31)) + '"',
+       R"(, "compression":"gzip", "encoding":"base64")"},
+      // Tiled's order: "compression" before "data".
+      {"zlib, compression first",
+       R"("zlib", "data":")" + Base64(Deflated(bytes, 15)) + '"', ""},
+  };
+  for (const auto& form : kForms) {
+    std::string layers = ThreeLayers(form.data, form.more);
+    if (form.form == std::string("zlib, compression first")) {
+      layers = ThreeLayers("0");
+      layers.replace(layers.find(R"("data":0)"), 8,
+                     R"("compression":)" + form.data);
+    }
+    for (const std::size_t block : {1, 3, 4096}) {
+      SCOPED_TRACE(std::string(form.form) + ", blocks of " +
+                   std::to_string(block));
+      const Read read = ReadAll(Map(layers), block);
+      EXPECT_EQ(read.cells[SegmentKind::kTerrain], kTerrain);
+      EXPECT_EQ(read.cells[SegmentKind::kVehicle], kVehicles);
+    }
+  }
+}
+
+TEST(TiledMapReaderTest, TakesAnyOrderOfKeysAndOtherFields) {
+  // Tilesets first, each layer's name after its data, escapes in names,
+  // fields the reading does not know, and whitespace anywhere.
+  const std::string text = R"(
+  { "tilesets" : [ )" + kTilesets +
+                           R"( ],
+    "editorsettings": {"export": {"format": "json", "target": "x.json"}},
+    "properties": [{"name":"author", "type":"string", "value":"me"}],
+    "width": 3, "height": 2, "infinite": false,
+    "layers": [
+      {"type":"tilelayer", "data":)" +
+                           ArrayOf(kTerrain) +
+                           R"(, "name":"\u0054ERRAIN", "opacity":0.5},
+      {"data":)" + ArrayOf(kObjects) +
+                           R"(, "type":"tilelayer", "name":"OBJECT",
+       "properties":[{"value":-1, "type":"int", "name":"empty"}]},
+      {"properties":[{"type":"int", "name":"empty", "value":0}],
+       "data":)" + ArrayOf(kVehicles) +
+                           R"(, "name":"VEHICLE", "type":"tilelayer"}
+    ]
+  }
+  )";
+  const Read read = ReadAll(text);
+  EXPECT_EQ(read.cells[SegmentKind::kTerrain], kTerrain);
+  EXPECT_EQ(read.cells[SegmentKind::kObject], kObjects);
+  EXPECT_EQ(read.map.SegmentLayer(SegmentKind::kObject).empty, -1);
+  EXPECT_EQ(read.map.SegmentLayer(SegmentKind::kVehicle).empty, 0);
+  EXPECT_EQ(read.map.TilesetNamed("VEHICLE")->first_gid, 4u);
+}
+
+TEST(TiledMapReaderTest, LeavesOtherLayersAloneAndNamesThem) {
+  // A designer's own layers: a tile layer whose data is of a compression
+  // the reading does not take, an object layer, and a group that holds the
+  // OBJECT layer and an image layer; the layers in the file's order.
+  const std::string objects =
+      R"({"draworder":"topdown", "name":"notes", "objects":[{"id":1,
+          "name":"", "polygon":[{"x":0, "y":0}, {"x":3, "y":1}], "text":
+          {"text":"[\"data\"]"}}], "type":"objectgroup"})";
+  const std::string group =
+      R"({"id":7, "layers":[)" +
+      Layer("OBJECT", ArrayOf(kObjects), kEmptyProperty) +
+      R"(, {"image":"sky.png", "name":"sky", "type":"imagelayer"}],
+          "name":"things", "type":"group"})";
+  const std::string layers =
+      Layer("TERRAIN", ArrayOf(kTerrain)) + "," +
+      Layer("roads", R"("KLUv/SAB")", R"(, "compression":"zstd")") + "," +
+      objects + "," + group + "," + Layer("VEHICLE", ArrayOf(kVehicles));
+  const Read read = ReadAll(Map(layers));
+  EXPECT_EQ(read.cells[SegmentKind::kObject], kObjects);
+  EXPECT_EQ(read.cells[SegmentKind::kVehicle], kVehicles);
+  EXPECT_EQ(read.map.OtherLayers(),
+            (std::vector<std::string>{"roads", "notes", "sky"}));
+}
+
+TEST(TiledMapReaderTest, ReadsExternalTilesetsRelativeToTheMap) {
+  const std::string tilesets =
+      Tileset("TERRAIN", 1,
+              Tile(0, ".", 0, "clear") + "," + Tile(1, "\u2592", 7, "wood"),
+              2) +
+      R"(, {"firstgid":3, "source":"sets/object.tsj"}, )" +
+      Tileset("VEHICLE", 4, Tile(0, "A", 0x105, "tank"), 1);
+  const std::string object_file =
+      R"({"columns":0, "name":"OBJECT", "tilecount":1, "tiledversion":"1.8.2",
+          "tiles":[)" +
+      Tile(0, "#", 3, "town") + R"(], "type":"tileset", "version":"1.8"})";
+  const Read read = ReadAll(Map(ThreeLayers(ArrayOf(kTerrain)), tilesets), 7,
+                            FilesOf({{"sets/object.tsj", object_file}}));
+  const TiledTileset* object = read.map.TilesetOf(3);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->name, "OBJECT");
+  EXPECT_EQ(object->source, "sets/object.tsj");
+  EXPECT_EQ(object->first_gid, 3u);
+  EXPECT_EQ(object->TileOf(3)->code, '#');
+  EXPECT_EQ(object->TileOf(3)->value, 3);
+}
+
+// Maps Tiled 1.8 saved (tiled --export-map json) in each of its layer
+// formats, from a 6 x 4 map with flipped and turned tiles.
+TEST(TiledMapReaderTest, ReadsWhatTiledWrites) {
+  std::vector<std::uint32_t> terrain(24, 1);
+  std::fill(terrain.begin() + 12, terrain.end(), 2);
+  std::vector<std::uint32_t> objects(24, 0);
+  objects[5] = 4;
+  std::vector<std::uint32_t> vehicles(24, 0);
+  vehicles[0] = vehicles[23] = 6;
+  for (const char* form : {"array", "base64", "zlib", "gzip"}) {
+    SCOPED_TRACE(form);
+    const std::string text =
+        testing::FileBytes(std::string(TILED_FIXTURES_DIR "/") + form + ".tmj");
+    const Read read = ReadAll(text, 4096);
+    EXPECT_EQ(read.cells[SegmentKind::kTerrain], terrain);
+    EXPECT_EQ(read.cells[SegmentKind::kObject], objects);
+    EXPECT_EQ(read.cells[SegmentKind::kVehicle], vehicles);
+    EXPECT_EQ(read.map.SegmentLayer(SegmentKind::kObject).empty, 0);
+    EXPECT_EQ(read.map.TilesetOf(6)->TileOf(6)->comment, "tank");
+  }
+}
+
+TEST(TiledMapReaderTest, RefusesWhatItCannotRead) {
+  const std::string terrain = ArrayOf(kTerrain);
+  const std::string base64 = '"' + Base64(LittleEndian(kTerrain)) + '"';
+  const std::string zlib = Base64(Deflated(LittleEndian(kTerrain), 15));
+  const struct {
+    const char* why;
+    std::string text;
+    std::string message;
+  } kCases[] = {
+      {"not JSON", "{\n \"width\": 3,\n \"height\" 2}",
+       "Tiled map M.tmj is not JSON at line 3, column 11: "
+       "Missing a colon after a name of object member."},
+      {"cut short", Map(ThreeLayers(terrain)).substr(0, 100),
+       "Tiled map M.tmj is cut short at line 1, column 101."},
+      {"empty", "", "Tiled map M.tmj is cut short at line 1, column 1."},
+      {"not an object", "[1, 2]",
+       "Tiled map M.tmj is not a Tiled map: its JSON is not an object."},
+      {"infinite", Map(ThreeLayers(terrain), kTilesets, R"("infinite":true,)"),
+       "Tiled map M.tmj is an infinite map; make it a map of fixed size "
+       "(Map Properties, Infinite) and save it again."},
+      {"missing layer",
+       Map(Layer("TERRAIN", terrain) + "," +
+           Layer("VEHICLE", ArrayOf(kVehicles))),
+       "Tiled map M.tmj has no layer OBJECT."},
+      {"layer twice",
+       Map(ThreeLayers(terrain) + "," + Layer("OBJECT", terrain)),
+       "Tiled map M.tmj: two layers are named OBJECT."},
+      {"not a tile layer",
+       Map(R"({"name":"TERRAIN", "type":"objectgroup", "objects":[]},)" +
+           ThreeLayers(terrain).substr(
+               ThreeLayers(terrain).find("{\"data\"", 1))),
+       "Tiled map M.tmj, layer TERRAIN: it is not a tile layer."},
+      {"zstd", Map(ThreeLayers(base64, R"(, "compression":"zstd")")),
+       "Tiled map M.tmj, layer TERRAIN: its data is compressed with zstd, "
+       "which is not read; choose zlib, gzip or no compression for the "
+       "layer format in Map Properties."},
+      {"tile of no tileset", Map(ThreeLayers(ArrayOf({1, 2, 1, 2, 9, 1}))),
+       "Tiled map M.tmj, layer TERRAIN, hexagon 5 (row 1, column 1): tile 9 "
+       "is in no tileset of the map."},
+      {"too few cells", Map(ThreeLayers(ArrayOf({1, 2, 1, 2, 2}))),
+       "Tiled map M.tmj, layer TERRAIN: it has 5 cells; the map has 3 x 2."},
+      {"too many cells", Map(ThreeLayers(ArrayOf({1, 2, 1, 2, 2, 1, 1}))),
+       "Tiled map M.tmj, layer TERRAIN: it has more than 6 cells; the map "
+       "has 3 x 2."},
+      {"not a gid", Map(ThreeLayers("[1, 2, 1, -2, 2, 1]")),
+       "Tiled map M.tmj, line 1, column 104: the layer data holds something "
+       "other than a tile."},
+      {"no data", Map(ThreeLayers("null")),
+       "Tiled map M.tmj, layer TERRAIN: it has no data."},
+      {"empty not an int",
+       Map(ThreeLayers(terrain, R"(, "properties":[{"name":"empty",
+           "type":"string", "value":"-1"}])")),
+       "Tiled map M.tmj, layer TERRAIN: its property \"empty\" is not an int."},
+      {"not base64", Map(ThreeLayers(R"("AQAAAA*A")")),
+       "Tiled map M.tmj, layer TERRAIN: the layer data holds \"*\", which is "
+       "not base64."},
+      {"a part of a cell", Map(ThreeLayers(R"("AQAAAAIA")")),
+       "Tiled map M.tmj, layer TERRAIN: the layer data ends 2 bytes into a "
+       "cell."},
+      {"not zlib", Map(ThreeLayers(base64, R"(, "compression":"zlib")")),
+       "Tiled map M.tmj, layer TERRAIN: the layer data is not zlib or gzip "
+       "data (incorrect header check)."},
+      {"zlib cut short",
+       Map(ThreeLayers('"' + zlib.substr(0, zlib.size() - 8) + '"',
+                       R"(, "compression":"zlib")")),
+       "Tiled map M.tmj, layer TERRAIN: the compressed layer data is cut "
+       "short."},
+      {"XML tileset",
+       Map(ThreeLayers(terrain), R"({"firstgid":1, "source":"t.tsx"})"),
+       "Tiled map M.tmj: its tileset file t.tsx is XML; open it in Tiled and "
+       "save it as a JSON tileset (.tsj)."},
+      {"XML in a .json tileset",
+       Map(ThreeLayers(terrain), R"({"firstgid":1, "source":"xml.json"})"),
+       "Tiled map M.tmj: its tileset file xml.json is XML; open it in Tiled "
+       "and save it as a JSON tileset (.tsj)."},
+      {"missing tileset file",
+       Map(ThreeLayers(terrain), R"({"firstgid":1, "source":"gone.tsj"})"),
+       "Tiled map M.tmj: its tileset file gone.tsj is missing."},
+      {"tileset file not JSON",
+       Map(ThreeLayers(terrain), R"({"firstgid":1, "source":"bad.tsj"})"),
+       "Tileset file bad.tsj of Tiled map M.tmj is cut short at line 2, "
+       "column 1."},
+  };
+  const TilesetFiles files = FilesOf({{"t.tsx", "<?xml version=\"1.0\"?>"},
+                                      {"xml.json", "<?xml?>"},
+                                      {"bad.tsj", "{\"name\":\"x\",\n"}});
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(RefusalOf(c.text, files), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace mapper

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "format/byte_sink.h"
+#include "format/map_block.h"
+#include "format/segment.h"
+
+namespace mapper {
+
+// A tile of a segment's tileset: a character of the table's section.
+struct TiledTileEntry {
+  unsigned char code;
+  std::int16_t value;
+  std::string comment;  // UTF-8
+  std::string image;    // its path relative to the map, with '/'
+};
+
+// What a Tiled map says besides its cells.
+struct TiledMapLayout {
+  MapSize size;
+  // Tiled's stagger: rows (staggeraxis y: odd-r, even-r) or columns (x:
+  // odd-q, even-q) shifted, the odd or the even ones.
+  bool stagger_columns = false;
+  bool stagger_odd = true;
+  // A tile's size and its hexagon's side, in pixels.
+  int tile_width = 0;
+  int tile_height = 0;
+  int hex_side = 0;
+  // Each segment's tileset, in ascending code.
+  PerSegment<std::vector<TiledTileEntry>> tiles;
+  // The value that an empty cell of the layer stands for, if any.
+  PerSegment<std::optional<std::int16_t>> empty;
+};
+
+// Writes a Tiled JSON map (.tmj) as it is made, streaming: the three
+// segments as tile layers TERRAIN, OBJECT and VEHICLE, bottom to top, with
+// one embedded tileset each whose tiles carry the custom properties `value`
+// (int), `character` and `comment` (strings); a layer with an `empty` value
+// says so in its int property `empty` and leaves the cells of that value
+// empty. The cells are a JSON array of gids, one map row per line, which
+// Tiled keeps as it is (its "CSV" layer format) when it saves the map again.
+class TiledMapWriter {
+ public:
+  // Writes everything before the first cell.
+  TiledMapWriter(const TiledMapLayout& layout, ByteSink& out);
+  ~TiledMapWriter();
+
+  // The characters of the hexagons, row by row, a block at a time: first
+  // the terrain's, then the objects', then the vehicles'. Every one must be
+  // the code of a tile of its segment's tileset.
+  void Cells(std::string_view codes);
+  // After the last vehicle hexagon.
+  void Finish();
+
+ private:
+  class Json;
+  void StartLayer();
+  void EndLayer();
+
+  void WriteRow();
+
+  // A cell's gid as it follows another in a row: ",12". Eight bytes, so
+  // that one is copied in one store.
+  struct alignas(8) CellText {
+    char bytes[7];
+    std::uint8_t size;  // 0 for a code without a tile
+  };
+
+  const TiledMapLayout& layout_;
+  std::unique_ptr<Json> json_;
+  PerSegment<std::array<CellText, 256>> cell_texts_{};
+  std::size_t layer_ = 0;
+  std::size_t column_ = 0;
+  std::size_t row_ = 0;
+  // The row in hand, with room for a whole CellText past its last cell.
+  std::string row_text_;
+  std::size_t row_size_ = 0;
+};
+
+}  // namespace mapper

@@ -1,0 +1,137 @@
+#include "format/tiled_map_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "format/tiled_map_reader.h"
+
+namespace mapper {
+namespace {
+
+class StringSink final : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override { this->bytes += bytes; }
+  std::string bytes;
+};
+
+class CellsSink final : public TiledCellSink {
+ public:
+  void Cells(SegmentKind layer, std::span<const std::uint32_t> gids) override {
+    cells[layer].insert(cells[layer].end(), gids.begin(), gids.end());
+  }
+  PerSegment<std::vector<std::uint32_t>> cells;
+};
+
+BlockSource WholeText(const std::string& text) {
+  return [&text, given = false]() mutable -> std::string_view {
+    if (given) return {};
+    given = true;
+    return text;
+  };
+}
+
+// A 4 x 3 map whose segments' characters are given row by row.
+TiledMapLayout Layout() {
+  TiledMapLayout layout;
+  layout.size = {4, 3};
+  layout.stagger_columns = true;
+  layout.stagger_odd = false;
+  layout.tile_width = 32;
+  layout.tile_height = 28;
+  layout.hex_side = 16;
+  layout.tiles[SegmentKind::kTerrain] = {{'.', 0, "clear", "tiles/t0.svg"},
+                                         {0xB1, 7, "wood", "tiles/t7.svg"}};
+  layout.tiles[SegmentKind::kObject] = {{' ', 0, "nothing", "tiles/o0.svg"},
+                                        {'"', 3, "town \"A\"\\", "o3.svg"}};
+  layout.tiles[SegmentKind::kVehicle] = {{' ', -1, "", "tiles/v.svg"},
+                                         {'A', 0x105, "tank", "tiles/v1.svg"}};
+  layout.empty[SegmentKind::kObject] = 0;
+  layout.empty[SegmentKind::kVehicle] = -1;
+  return layout;
+}
+
+const std::string kTerrain = "..\xB1\xB1.\xB1..\xB1\xB1\xB1.";
+const std::string kObjects = "  \"      \"  ";
+const std::string kVehicles = "A          A";
+
+std::string Written(const TiledMapLayout& layout, std::size_t block) {
+  StringSink sink;
+  TiledMapWriter writer(layout, sink);
+  const std::string codes = kTerrain + kObjects + kVehicles;
+  for (std::size_t k = 0; k < codes.size(); k += block) {
+    writer.Cells(std::string_view(codes).substr(k, block));
+  }
+  writer.Finish();
+  return sink.bytes;
+}
+
+TEST(TiledMapWriterTest, WritesWhatTheReaderReadsBack) {
+  const TiledMapLayout layout = Layout();
+  const std::string text = Written(layout, 5);
+  EXPECT_EQ(Written(layout, 1), text);
+  const TiledMap map = ReadTiledMap("M.tmj", WholeText(text), nullptr);
+  CellsSink sink;
+  ReadTiledCells("M.tmj", map, WholeText(text), sink);
+
+  EXPECT_EQ(map.width, 4);
+  EXPECT_EQ(map.height, 3);
+  EXPECT_EQ(map.orientation, "hexagonal");
+  EXPECT_EQ(map.stagger_axis, "x");
+  EXPECT_EQ(map.stagger_index, "even");
+  EXPECT_FALSE(map.SegmentLayer(SegmentKind::kTerrain).empty);
+  EXPECT_EQ(map.SegmentLayer(SegmentKind::kObject).empty, 0);
+  EXPECT_EQ(map.SegmentLayer(SegmentKind::kVehicle).empty, -1);
+  EXPECT_EQ(map.layers.size(), 3u);
+  for (const SegmentKind kind : kSegmentKinds) {
+    SCOPED_TRACE(Traits(kind).keyword);
+    const std::string& codes = kind == SegmentKind::kTerrain  ? kTerrain
+                               : kind == SegmentKind::kObject ? kObjects
+                                                              : kVehicles;
+    // Each cell's tile gives back its character, an empty cell the value
+    // its layer's `empty` names.
+    std::string read;
+    for (const std::uint32_t gid : sink.cells[kind]) {
+      if (gid == 0) {
+        for (const TiledTileEntry& tile : layout.tiles[kind]) {
+          if (tile.value == map.SegmentLayer(kind).empty) read += tile.code;
+        }
+        continue;
+      }
+      const TiledTileset* tileset = map.TilesetOf(gid);
+      ASSERT_NE(tileset, nullptr);
+      EXPECT_EQ(tileset->name, Traits(kind).keyword);
+      read += static_cast<char>(tileset->TileOf(gid)->code);
+    }
+    EXPECT_EQ(read, codes);
+    // Every tile of the table, with its properties.
+    const TiledTileset& tileset = *map.TilesetNamed(Traits(kind).keyword);
+    ASSERT_EQ(tileset.tiles.size(), layout.tiles[kind].size());
+    for (std::size_t id = 0; id < tileset.tiles.size(); ++id) {
+      const TiledTileEntry& entry = layout.tiles[kind][id];
+      EXPECT_EQ(tileset.tiles[id].code, entry.code);
+      EXPECT_EQ(tileset.tiles[id].value, entry.value);
+      EXPECT_EQ(tileset.tiles[id].comment, entry.comment);
+    }
+  }
+  // Empty cells are written empty: none of the vehicles' blanks is a tile.
+  EXPECT_EQ(std::count(sink.cells[SegmentKind::kVehicle].begin(),
+                       sink.cells[SegmentKind::kVehicle].end(), 0u),
+            10);
+}
+
+TEST(TiledMapWriterTest, WritesARowOfCellsALineAndTheTilesAsTiledDoes) {
+  const std::string text = Written(Layout(), 7);
+  // Terrain gids 1 and 2, a line per map row.
+  EXPECT_NE(text.find("\n    1,1,2,2,\n    1,2,1,1,\n    2,2,2,1\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(R"("staggeraxis": "x",)"), std::string::npos);
+  EXPECT_NE(text.find(R"("image": "tiles/t7.svg",)"), std::string::npos);
+  // The glyph as UTF-8.
+  EXPECT_NE(text.find("\"value\": \"\u2592\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mapper
