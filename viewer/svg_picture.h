@@ -1,7 +1,7 @@
 #pragma once
 
+#include "drawing/hex_geometry.h"
 #include "format/byte_sink.h"
-#include "viewer/hex_geometry.h"
 #include "viewer/map_picture.h"
 
 namespace mapper::viewer {

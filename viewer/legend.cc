@@ -1,0 +1,48 @@
+#include "viewer/legend.h"
+
+#include "drawing/value_drawing.h"
+#include "viewer/map_picture.h"
+
+namespace mapper::viewer {
+
+SegmentLegend::SegmentLegend(SegmentKind kind,
+                             std::span<const std::int16_t> values,
+                             std::span<const std::uint8_t> marks,
+                             const TranslationTable& table)
+    : kind_(kind), table_(table), codes_(table.values) {
+  ValueMap<std::size_t> counts;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (!marks.empty() && (marks[k] & UndefinedMark(kind)) != 0) continue;
+    ++counts.Slot(values[k]);
+  }
+  for (int number = -32768; number <= 32767; ++number) {
+    const auto value = static_cast<std::int16_t>(number);
+    if (counts[value] == 0) continue;
+    slot_.Slot(value) = static_cast<int>(present_.size());
+    present_.push_back(value);
+    if (counts[value] > counts[common_]) common_ = value;
+  }
+}
+
+unsigned char SegmentLegend::Code(std::int16_t value) const {
+  return StandsForValue(value) ? codes_.First(value) : 0;
+}
+
+std::string SegmentLegend::Description(std::int16_t value) const {
+  const unsigned char code = Code(value);
+  return ValueDescription(value, code, table_.comments[code].Text());
+}
+
+bool SegmentLegend::Drawn(std::int16_t value) const {
+  switch (kind_) {
+    case SegmentKind::kTerrain:
+      return true;
+    case SegmentKind::kObject:
+      return value != common_;
+    case SegmentKind::kVehicle:
+      break;
+  }
+  return value != -1;
+}
+
+}  // namespace mapper::viewer
