@@ -153,6 +153,19 @@ TEST(ViewerRun, DrawsTheMissionAsItIsWithoutMaps) {
             (Files{{"MISS037.DAT", FileBytes(SAMPLE_MISSION_PATH)}}));
 }
 
+// A name typed in another code page (Latin-1 "é") still gives a
+// well-formed picture: the stray bytes show as their numbers.
+TEST(ViewerRun, ShowsANameThatIsNotUtf8ByItsBytes) {
+  ScratchDirectory directory;
+  const std::string mission = "CAMPAGNE_\xE9t\xE9.DAT";
+  directory.Write(mission, FileBytes(SAMPLE_MISSION_PATH));
+  const ProgramRun run = RunIn(directory, kView, {mission});
+  ASSERT_EQ(run.status, 0) << run.screen;
+  const std::string svg = directory.Read("37.svg");
+  EXPECT_THAT(svg, HasSubstr("<title>CAMPAGNE_\\xE9t\\xE9.DAT as it is"));
+  EXPECT_EQ(svg.find('\xE9'), std::string::npos);
+}
+
 struct Edit {
   std::string map;
   int row;
