@@ -378,6 +378,30 @@ TEST(ViewerRun, DrawsEveryHexagonOfALargeMapAsAMarker) {
   EXPECT_THAT(MarkedVertices(svg, "objects"), IsEmpty());
 }
 
+// Above 256 x 256 the outlines are rows of markers too, on exactly the
+// hexagons the dry run counts.
+TEST(ViewerRun, OutlinesALargeMapsChangesAsMarkers) {
+  constexpr int kSide = 257;
+  ScratchDirectory directory;
+  directory.Write("MISS037.DAT", MissionFile(UniformMap(kSide, kSide, 0)));
+  ASSERT_EQ(RunIn(directory, kExport, {}).status, 0);
+  // Terrain values the maps' characters would change back.
+  MissionMap map = UniformMap(kSide, kSide, 0);
+  std::set<Place> expected;
+  for (const auto& [row, column] : {std::pair{0, 0}, std::pair{5, 7},
+                                    std::pair{5, 8}, std::pair{256, 256}}) {
+    map.terrain[static_cast<std::size_t>(row * kSide + column)] = 1;
+    expected.insert(CentreOf("c", row, column));
+  }
+  directory.Write("MISS037.DAT", MissionFile(map));
+  ASSERT_EQ(RunIn(directory, kView, {}).status, 0);
+  const std::string svg = directory.Read("37.svg");
+  const std::vector<Place> drawn = MarkedVertices(svg, "changes");
+  EXPECT_EQ(std::set<Place>(drawn.begin(), drawn.end()), expected);
+  EXPECT_THAT(DryRunCounts(directory), ElementsAre("4", "0", "0"));
+  EXPECT_THAT(PlacesIn(svg, "changes"), IsEmpty());
+}
+
 // The README shows the sample, one hexagon of each map edited, as
 // sample/picture/37.svg: what the program draws of those files today.
 TEST(ViewerRun, DrawsTheReadmesPictureOfTheSample) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "drawing/colours.h"
@@ -39,6 +40,13 @@ constexpr std::string_view kUndefinedId = "e";
 // The id of a segment's shape for a value: "t3".
 std::string SlotId(SegmentKind kind, std::size_t slot) {
   return kSegmentIds[Index(kind)] + std::to_string(slot);
+}
+
+// The id of the marker that draws a shape: "mt3".
+std::string MarkerId(std::string_view shape) {
+  std::string id = "m";
+  id += shape;
+  return id;
 }
 
 class SvgWriter {
@@ -124,12 +132,16 @@ class SvgWriter {
           Marker(SlotId(segment.kind(), k));
         }
       }
+      if (!picture_.marks.empty()) {
+        Marker(kChangeId);
+        Marker(kUndefinedId);
+      }
     }
     out_ << "</defs>\n";
   }
 
-  void Marker(const std::string& id) {
-    out_ << "<marker id=\"m" << id
+  void Marker(std::string_view id) {
+    out_ << "<marker id=\"" << MarkerId(id)
          << "\" markerUnits=\"userSpaceOnUse\" overflow=\"visible\">"
             "<use href=\"#"
          << id << "\"/></marker>\n";
@@ -198,7 +210,7 @@ class SvgWriter {
     if (!titled_) {
       std::vector<std::string> markers;
       for (std::size_t k = 0; k < segment.present().size(); ++k) {
-        markers.push_back("m" + SlotId(kind, k));
+        markers.push_back(MarkerId(SlotId(kind, k)));
       }
       PlaceInRows(kGroups[Index(kind)], std::move(markers), drawn, slot);
       return;
@@ -238,8 +250,21 @@ class SvgWriter {
     out_ << "</g>\n";
   }
 
+  // The outlines: on a large map, where an import may change every
+  // hexagon, in MarkerRows as the values are.
   void Marks() {
     if (picture_.marks.empty()) return;
+    if (!titled_) {
+      for (const auto& [group, id, mark] :
+           {std::tuple("changes", kChangeId, kAnyChangedMark),
+            std::tuple("undefined", kUndefinedId, kAnyUndefinedMark)}) {
+        PlaceInRows(
+            group, {MarkerId(id)},
+            [&](std::size_t k) { return Marked(k, mark); },
+            [](std::size_t) { return std::size_t{0}; });
+      }
+      return;
+    }
     out_ << "<g id=\"changes\" pointer-events=\"none\">\n";
     for (std::size_t k = 0; k < picture_.marks.size(); ++k) {
       if (Marked(k, kAnyChangedMark)) Place(kChangeId, k);

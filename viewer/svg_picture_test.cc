@@ -93,5 +93,25 @@ TEST(SvgPicture, DrawsLargeMapsAsRowsOfMarkers) {
             std::string::npos);
 }
 
+// Outlines too: a large map whose every hexagon an import changes gets a
+// line of outline markers a row, not an element a hexagon.
+TEST(SvgPicture, OutlinesALargeMapsChangesInRowsOfMarkers) {
+  MapPicture picture = Picture(300, 300);
+  picture.marks.assign(300 * 300, ChangedMark(SegmentKind::kTerrain));
+  picture.marks[299] = UndefinedMark(SegmentKind::kVehicle);
+  picture.undefined.push_back({SegmentKind::kVehicle, 299, '?'});
+  const std::string svg = Svg(picture);
+  EXPECT_EQ(Count(svg, "<use href=\"#c\" x="), 0u);
+  EXPECT_EQ(Count(svg, "<marker id=\"mc\""), 1u);
+  EXPECT_EQ(Count(svg, "style=\"marker:url(#mc)\""), 300u);
+  // The first row: every hexagon but the last, whose unit has no value.
+  std::string first_row = "<path d=\"M7 8";
+  for (int column = 1; column < 299; ++column) first_row += "h14";
+  EXPECT_NE(svg.find(first_row + "\" style=\"marker:url(#mc)\"/>"),
+            std::string::npos);
+  EXPECT_NE(svg.find("<path d=\"M4193 8h0\" style=\"marker:url(#me)\"/>"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace mapper::viewer
