@@ -1,7 +1,6 @@
 #include "exporter/map_writer.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <span>

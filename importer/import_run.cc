@@ -62,14 +62,14 @@ void ShowAnyUndefinedCharacter(
 // Converts every map straight into the copy of the mission file, then
 // replaces the mission file by it.
 void Import(Console& console, const FileNames& names, const MapSource& maps,
-            MapSize size, const SegmentTables& tables) {
+            MapSize size, const PerSegment<TableValues>& tables) {
   // One open file gives the copy its place, its head and its tail.
   SystemFile mission(names.mission, SystemFile::Access::kRead);
   StagedFile copy(names.mission, MissionCopyPlace(names.mission, mission));
   StartMissionCopy(mission, size, copy);
   PerSegment<std::optional<UndefinedCharacter>> undefined;
   for (SegmentKind kind : kSegmentKinds) {
-    undefined[kind] = maps.Convert(kind, tables[kind].values, size, copy);
+    undefined[kind] = maps.Convert(kind, tables[kind], size, copy);
   }
   ShowAnyUndefinedCharacter(console, undefined, names.table);
   PatchMissionFile(console, mission, size, copy);
@@ -84,14 +84,14 @@ void Import(Console& console, const FileNames& names, const MapSource& maps,
 // so that memory stays the same however many there are.
 void ReportChanges(Console& console, const FileNames& names,
                    const MapSource& maps, MapSize size,
-                   const SegmentTables& tables) {
+                   const PerSegment<TableValues>& tables) {
   MissionReader mission(names.mission, MissionReader::Access::kRead);
   PerSegment<TableValues> codes;
   PerSegment<std::size_t> counts;
   PerSegment<std::optional<UndefinedCharacter>> undefined;
   for (SegmentKind kind : kSegmentKinds) {
-    codes[kind] = CharacterCodes(tables[kind].values);
-    SegmentChanges changes(mission, kind, size, tables[kind].values, nullptr);
+    codes[kind] = CharacterCodes(tables[kind]);
+    SegmentChanges changes(mission, kind, size, tables[kind], nullptr);
     undefined[kind] = maps.Convert(kind, codes[kind], size, changes);
     counts[kind] = changes.count();
   }
@@ -116,7 +116,7 @@ void ReportChanges(Console& console, const FileNames& names,
     console.LineEnd();
     if (counts[kind] == 0) continue;
     ChangeListing rows(console, size);
-    SegmentChanges listing(mission, kind, size, tables[kind].values, &rows);
+    SegmentChanges listing(mission, kind, size, tables[kind], &rows);
     maps.Convert(kind, codes[kind], size, listing);
   }
 }
@@ -129,7 +129,7 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
   RunLock lock(names.Files());
   const MapSize size =
       ReadMapSize(names.mission, MissionReader::Access::kReadWrite);
-  const SegmentTables tables = LoadTables(names.table);
+  const PerSegment<TableValues> tables = LoadTables(names.table);
   const AsciiMaps maps(names.maps);
   if (mode == ImportMode::kDryRun) {
     ReportChanges(console, names, maps, size, tables);

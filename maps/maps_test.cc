@@ -57,7 +57,12 @@ TEST_F(Maps, LoadTablesReadsValuesAndCommentsAsTheImportDoes) {
   directory_.Write("T.TBL", TableSection("TERRAIN", EntryLine('A', 7, "hill")) +
                                 "! OBJECT in a note\r\n" +
                                 EntryLine('B', 8, "wood"));
-  const SegmentTables tables = LoadTables(Path("T.TBL"));
+  const SegmentTables tables = LoadTablesWithComments(Path("T.TBL"));
+  // Both readings give the same values.
+  const PerSegment<TableValues> values = LoadTables(Path("T.TBL"));
+  for (SegmentKind kind : kSegmentKinds) {
+    EXPECT_EQ(values[kind], tables[kind].values);
+  }
   const TranslationTable& terrain = tables[SegmentKind::kTerrain];
   EXPECT_EQ(terrain.values['A'], 7);
   EXPECT_EQ(terrain.comments['A'], "hill");

@@ -10,17 +10,22 @@ SegmentLegend::SegmentLegend(SegmentKind kind,
                              std::span<const std::uint8_t> marks,
                              const TranslationTable& table)
     : kind_(kind), table_(table), codes_(table.values) {
-  ValueMap<std::size_t> counts;
+  // Counted straight in one entry a value: every hexagon adds to a count.
+  std::vector<std::size_t> counts(65536);
+  const auto count = [&](std::int16_t value) -> std::size_t& {
+    return counts[static_cast<std::uint16_t>(value)];
+  };
+  const std::uint8_t undefined = UndefinedMark(kind);
   for (std::size_t k = 0; k < values.size(); ++k) {
-    if (!marks.empty() && (marks[k] & UndefinedMark(kind)) != 0) continue;
-    ++counts.Slot(values[k]);
+    if (!marks.empty() && (marks[k] & undefined) != 0) continue;
+    ++count(values[k]);
   }
   for (int number = -32768; number <= 32767; ++number) {
     const auto value = static_cast<std::int16_t>(number);
-    if (counts[value] == 0) continue;
+    if (count(value) == 0) continue;
     slot_.Slot(value) = static_cast<int>(present_.size());
     present_.push_back(value);
-    if (counts[value] > counts[common_]) common_ = value;
+    if (count(value) > count(common_)) common_ = value;
   }
 }
 
@@ -31,18 +36,6 @@ unsigned char SegmentLegend::Code(std::int16_t value) const {
 std::string SegmentLegend::Description(std::int16_t value) const {
   const unsigned char code = Code(value);
   return ValueDescription(value, code, table_.comments[code].Text());
-}
-
-bool SegmentLegend::Drawn(std::int16_t value) const {
-  switch (kind_) {
-    case SegmentKind::kTerrain:
-      return true;
-    case SegmentKind::kObject:
-      return value != common_;
-    case SegmentKind::kVehicle:
-      break;
-  }
-  return value != -1;
 }
 
 }  // namespace mapper::viewer

@@ -32,8 +32,19 @@ class SegmentLegend {
   // UTF-8: "40 'A' 12/15/2026 10:53:01".
   std::string Description(std::int16_t value) const;
   // Whether the map shows a value: not the most common object, which the
-  // terrain shows through, nor a vehicle segment's -1, no unit.
-  bool Drawn(std::int16_t value) const;
+  // terrain shows through, nor a vehicle segment's -1, no unit. Inline: it
+  // is asked for every hexagon.
+  bool Drawn(std::int16_t value) const {
+    switch (kind_) {
+      case SegmentKind::kTerrain:
+        return true;
+      case SegmentKind::kObject:
+        return value != common_;
+      case SegmentKind::kVehicle:
+        break;
+    }
+    return value != -1;
+  }
 
  private:
   SegmentKind kind_;

@@ -27,6 +27,7 @@ class MarkerRows {
   std::vector<std::string> paths_;
   std::vector<Point> last_;
   std::vector<char> lone_;
+  std::string row_;
 };
 
 }  // namespace mapper::viewer

@@ -14,7 +14,7 @@ namespace {
 // The table as the import reads it; none where there is no table.
 SegmentTables TablesIfAny(const std::string& table_name) {
   if (KindOf(table_name) == FileKind::kAbsent) return SegmentTables();
-  return LoadTables(table_name);
+  return LoadTablesWithComments(table_name);
 }
 
 // Marks the hexagons the dry run would count; a character without a value
@@ -97,7 +97,7 @@ MapPicture ReadImportPicture(const FileNames& names, const MapSource& maps) {
   MapPicture picture;
   picture.from_maps = true;
   picture.size = ReadMapSize(names.mission, MissionReader::Access::kRead);
-  picture.tables = LoadTables(names.table);
+  picture.tables = LoadTablesWithComments(names.table);
   picture.marks.assign(picture.size.Hexagons(), 0);
   MissionReader mission(names.mission, MissionReader::Access::kRead);
   const TableValues codes = CharacterCodes();

@@ -1,6 +1,5 @@
 #include "viewer/view_run.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
