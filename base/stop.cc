@@ -17,9 +17,4 @@ FileFailure::FileFailure(std::string operation_, std::string name_,
       name(std::move(name_)),
       error_number(error_number_) {}
 
-std::string ErrorReason(int error_number) {
-  return SystemErrorText(error_number) + " (error " +
-         std::to_string(error_number) + ")";
-}
-
 }  // namespace mapper

@@ -65,7 +65,7 @@ class TableIndex {
  private:
   void HoldTableValues() {
     for (std::int16_t value : table_.values) {
-      if (value != kUnassignedCode && value != kReservedCode) {
+      if (StandsForValue(value)) {
         held_.Slot(value) = true;
       }
     }
@@ -85,7 +85,7 @@ class TableIndex {
 // table entry can stand for them.
 void RefuseSpecialValue(SegmentKind kind, std::size_t hexagon,
                         std::int16_t value) {
-  if (value != kUnassignedCode && value != kReservedCode) return;
+  if (StandsForValue(value)) return;
   throw Refusal("The " + std::string(Traits(kind).word) + " value " +
                 std::to_string(value) + " of hexagon " +
                 std::to_string(hexagon) +
@@ -126,7 +126,7 @@ void ReplaceFullVehicleTable(Console& console, MissionReader& mission,
   TranslationTable replacement;
   for (std::size_t code = 0; code < 256; ++code) {
     const std::int16_t value = table.values[code];
-    if (value != kUnassignedCode && value != kReservedCode && used[value]) {
+    if (StandsForValue(value) && used[value]) {
       replacement.values[code] = value;
       replacement.comments[code] = table.comments[code];
     }

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/stop.h"
-#include "exporter/command_line.h"
 #include "exporter/discovery.h"
 #include "exporter/load_map.h"
 #include "exporter/map_writer.h"
+#include "exporter/opening.h"
 #include "exporter/table_writer.h"
 #include "files/file_access.h"
 #include "files/output_batch.h"
@@ -51,8 +51,9 @@ SegmentTables LoadTable(Console& console, const std::string& table_name) {
 
 // The table and the maps, the files the run writes.
 std::vector<std::string> Outputs(const FileNames& names) {
-  return {names.table, names.maps[SegmentKind::kTerrain],
-          names.maps[SegmentKind::kObject], names.maps[SegmentKind::kVehicle]};
+  std::vector<std::string> files = names.Files();
+  files.erase(files.begin());
+  return files;
 }
 
 // What an output is, for a refusal: "translation table", "terrain map", in
@@ -85,36 +86,32 @@ void RefuseOneFileTwice(const RunLock& lock, const FileNames& names) {
 
 }  // namespace
 
-ExportState RunExport(Console& console,
-                      std::span<const std::string_view> arguments) {
-  ExportState state;
-  state.names = ProcessCommandLine(console, arguments);
-  RunLock lock({state.names.mission}, Outputs(state.names));
-  RefuseOneFileTwice(lock, state.names);
+void RunExport(Console& console, std::span<const std::string_view> arguments) {
+  const FileNames names = ProcessCommandLine(console, arguments);
+  RunLock lock({names.mission}, Outputs(names));
+  RefuseOneFileTwice(lock, names);
   // Open for the whole run: discovery and each map read the segments again.
-  MissionReader mission(state.names.mission, MissionReader::Access::kRead);
-  state.size = LoadMap(console, mission);
-  state.tables = LoadTable(console, state.names.table);
+  MissionReader mission(names.mission, MissionReader::Access::kRead);
+  const MapSize size = LoadMap(console, mission);
+  SegmentTables tables = LoadTable(console, names.table);
   // After the table is read, whose own failures come first.
-  for (const std::string& output : Outputs(state.names)) {
+  for (const std::string& output : Outputs(names)) {
     CheckReplaceable(output);
   }
-  DiscoverNewTypes(console, mission, state.size, state.tables);
+  DiscoverNewTypes(console, mission, size, tables);
 
   OutputBatch outputs;
   for (SegmentKind kind : kSegmentKinds) {
-    WriteAsciiMap(console, state.tables[kind].values,
-                  mission.Segment(kind, state.size), state.size,
-                  state.names.maps[kind], kMapTitles[Index(kind)], outputs);
+    WriteAsciiMap(console, tables[kind].values, mission.Segment(kind, size),
+                  size, names.maps[kind], kMapTitles[Index(kind)], outputs);
   }
   mission.Close();
   for (SegmentKind kind : kSegmentKinds) {
-    WriteTableSection(console, kind, state.tables[kind], state.names.table,
-                      state.names.mission, state.names.maps[kind], outputs);
+    WriteTableSection(console, kind, tables[kind], names.table, names.mission,
+                      names.maps[kind], outputs);
   }
   outputs.CommitAll();
   lock.Release();
-  return state;
 }
 
 }  // namespace mapper::exporter

@@ -1,14 +1,13 @@
 #include "exporter/map_writer.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "format/codes_by_value.h"
 #include "format/text_lines.h"
-#include "format/value_map.h"
 
 namespace mapper::exporter {
 namespace {
@@ -17,32 +16,6 @@ namespace {
 // for columns 0 to 66, and the file holds the rest.
 constexpr std::size_t kFirstMapColumn = 14;
 constexpr std::size_t kShownColumns = 67;
-
-// The codes from 1 to 255 that stand for each value, lowest first, so that a
-// hexagon costs a lookup rather than a scan of 255 codes.
-class CodesByValue {
- public:
-  explicit CodesByValue(const TableValues& values) {
-    for (int code = 255; code >= 1; --code) {
-      unsigned char& first = first_.Slot(values[code]);
-      next_[code] = first;
-      first = static_cast<unsigned char>(code);
-    }
-    for (int code = 1; code <= 255; ++code) only_[code] = next_[code] == 0;
-  }
-
-  // 0 for a value without a code.
-  unsigned char First(std::int16_t value) const { return first_[value]; }
-  // 0 after the last.
-  unsigned char Next(unsigned char code) const { return next_[code]; }
-  // Whether the first code of a value is its only one.
-  bool IsOnly(unsigned char first) const { return only_[first]; }
-
- private:
-  ValueMap<unsigned char> first_;
-  std::array<unsigned char, 256> next_{};
-  std::array<bool, 256> only_{};
-};
 
 // A map row as the file holds it, and as the screen shows its first columns:
 // there a hexagon shows the last of its characters, and one without any a

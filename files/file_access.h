@@ -17,7 +17,7 @@ FileKind KindOf(const std::string& name);
 
 // An open file of the operating system, closed on every way out. This class
 // and the free functions after it are the file calls that differ between
-// systems (file_access_posix.cc, file_access_windows.cc). Names are UTF-8;
+// systems (file_access_linux.cc, file_access_windows.cc). Names are UTF-8;
 // failures are thrown as FileFailure with the system's error number and the
 // name the file is shown under, and an interruption of the run as
 // Interrupted, before the next call to the system.
@@ -123,7 +123,8 @@ bool IsLinkToNothing(const std::string& name);
 // would take for a write.
 void CheckWritable(const std::string& name, const char* operation);
 
-// The folder a name is in, as the user would type it: "." for a bare name.
+// The folder a name is in, as the user would type it, without a separator
+// at its end but at a root: "a" for "a/b", "." for a bare name.
 std::string FolderOf(const std::string& name);
 
 // The file that writing `name` replaces: where a symbolic link points.

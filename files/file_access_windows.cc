@@ -308,7 +308,10 @@ bool DirectoryTakesNewFiles(const std::string& name) {
 
 std::string FolderOf(const std::string& name) {
   const std::size_t slash = name.find_last_of("/\\");
-  return slash == std::string::npos ? "." : name.substr(0, slash + 1);
+  if (slash == std::string::npos) return ".";
+  // The root of a drive or of the current one keeps its separator.
+  const bool root = slash == 0 || name[slash - 1] == ':';
+  return name.substr(0, root ? slash + 1 : slash);
 }
 
 // No folder lets only a file's owner replace it.

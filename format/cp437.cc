@@ -50,8 +50,6 @@ constexpr std::array<Utf8Glyph, 256> kCp437Utf8 = [] {
   return glyphs;
 }();
 
-char32_t Cp437Glyph(unsigned char byte) { return kGlyphs[byte]; }
-
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() * 3);

@@ -35,9 +35,8 @@ constexpr Utf8Glyph EncodeUtf8(char32_t code_point) {
           4};
 }
 
-// The Unicode glyph that code page 437 shows for a byte.
-char32_t Cp437Glyph(unsigned char byte);
-// The same glyphs in UTF-8, by byte: looked up rather than encoded.
+// The glyph that code page 437 shows for each byte, in UTF-8: looked up
+// rather than encoded.
 extern const std::array<Utf8Glyph, 256> kCp437Utf8;
 
 // Whether all eight bytes of a word are printable ASCII, 0x20 to 0x7E, which

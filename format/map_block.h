@@ -53,6 +53,10 @@ inline std::uint64_t MapBlockEnd(MapSize size) {
   return kSegmentsOffset + std::uint64_t{6} * size.Hexagons();
 }
 
+// Where a hexagon numbered from 0 stands, as messages say it: "hexagon 209
+// (row 6, column 16)", numbered from 1, rows and columns from 0.
+std::string HexagonPlace(std::size_t index, MapSize size);
+
 // Refuses a negative width or height of the named mission file.
 void CheckMapSize(MapSize size, const std::string& mission_name);
 

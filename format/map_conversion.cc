@@ -69,6 +69,22 @@ void MapConversion::Give(std::string_view hexagons) {
   given_ += hexagons.size();
 }
 
+TableValues CharacterCodes() {
+  TableValues codes;
+  for (std::size_t code = 0; code < codes.size(); ++code) {
+    codes[code] = static_cast<std::int16_t>(code);
+  }
+  return codes;
+}
+
+TableValues CharacterCodes(const TableValues& table) {
+  TableValues codes = CharacterCodes();
+  for (std::size_t code = 0; code < codes.size(); ++code) {
+    if (table[code] == kUnassignedCode) codes[code] = kUnassignedCode;
+  }
+  return codes;
+}
+
 std::string ShortMapMessage(const std::string& map_name, std::size_t held,
                             MapSize size) {
   return "Map file " + map_name + " holds only " + std::to_string(held) +

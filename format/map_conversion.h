@@ -64,6 +64,13 @@ class MapConversion final : private LineReceiver {
   std::optional<UndefinedCharacter> undefined_;
 };
 
+// A table through which a map converts into its characters rather than
+// their values: each code stands for itself; with a table, only the codes it
+// gives a value, so that the conversion stops at the same character as it
+// would through the table.
+TableValues CharacterCodes();
+TableValues CharacterCodes(const TableValues& table);
+
 // "Map file NAME holds only N hexagons; the map needs ..."
 std::string ShortMapMessage(const std::string& map_name, std::size_t held,
                             MapSize size);

@@ -14,11 +14,9 @@ bool StartsSection(std::string_view line, std::string_view tag) {
 
 }  // namespace
 
-void FillTable(TableValues& table, std::int16_t value) { table.fill(value); }
-
 void ReadTableSection(std::span<const std::string_view> lines,
                       SegmentKind segment, std::string_view table_name,
-                      TableValues& table) {
+                      TableValues& table, std::vector<EntryComment>* comments) {
   const std::string_view tag = Traits(segment).tag;
   auto line = lines.begin();
   while (line != lines.end() && !StartsSection(*line, tag)) ++line;
@@ -38,6 +36,9 @@ void ReadTableSection(std::span<const std::string_view> lines,
               static_cast<std::size_t>(line - lines.begin()) + 1;
           table[entry->character] = TableValueOrRefusal(
               entry->value_text, {table_name, line_number, segment});
+          if (comments != nullptr) {
+            (*comments)[entry->character] = entry->comment;
+          }
         }
         break;
     }

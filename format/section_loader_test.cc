@@ -19,18 +19,11 @@ constexpr SegmentKind kTerrain = SegmentKind::kTerrain;
 constexpr SegmentKind kObject = SegmentKind::kObject;
 constexpr SegmentKind kVehicle = SegmentKind::kVehicle;
 
-TEST(FillTable, SetsEveryCode) {
-  TableValues table{};
-  table[200] = 7;
-  FillTable(table, kUnassignedCode);
-  for (std::int16_t value : table) EXPECT_EQ(value, kUnassignedCode);
-}
-
 // The values the segment's section gives, starting from an unassigned
 // table.
 TableValues Load(SegmentKind segment, const std::string& contents) {
   TableValues table;
-  FillTable(table, kUnassignedCode);
+  table.fill(kUnassignedCode);
   ReadTableSection(TableFileLines(contents), segment, "T.TBL", table);
   return table;
 }
@@ -126,7 +119,7 @@ TEST(ReadTableSection, ReadsOnlyTheFirstOfTwoEqualSections) {
 
 TEST(ReadTableSection, KeepsTheValuesItHadWithoutTheSection) {
   TableValues table;
-  FillTable(table, 77);
+  table.fill(77);
   ReadTableSection(TableFileLines(TableSection("TERRAIN", EntryLine('A', 1))),
                    kVehicle, "T.TBL", table);
   for (std::int16_t value : table) EXPECT_EQ(value, 77);

@@ -43,7 +43,7 @@ PerSegment<int> EntryCounts(const SegmentTables& tables) {
   PerSegment<int> counts;
   for (SegmentKind kind : kSegmentKinds) {
     for (std::int16_t value : tables[kind].values) {
-      if (value != kUnassignedCode && value != kReservedCode) ++counts[kind];
+      if (StandsForValue(value)) ++counts[kind];
     }
   }
   return counts;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "format/segment.h"
+#include "format/text_lines.h"
 
 namespace mapper {
 
@@ -20,6 +21,12 @@ inline constexpr std::int16_t kReservedCode = -32767;
 inline constexpr std::array<unsigned char, 7> kReservedCodes = {0,  7,  8, 9,
                                                                 10, 25, 13};
 inline constexpr std::size_t kCommentLength = 40;
+
+// Whether a table's value for a character is a value: neither unassigned
+// nor reserved.
+constexpr bool StandsForValue(std::int16_t value) {
+  return value != kUnassignedCode && value != kReservedCode;
+}
 
 // What each character code stands for in one segment.
 using TableValues = std::array<std::int16_t, 256>;
@@ -83,7 +90,8 @@ inline LineClass ClassifyLine(std::string_view line) {
   return LineClass::kEntry;
 }
 
-// The columns of an entry line that carry meaning.
+// The columns of an entry line that carry meaning, as they are read; they
+// are written by EntryLine.
 struct EntryFields {
   std::string_view value_text;  // columns 8 to 13
   unsigned char character;      // column 15
@@ -97,6 +105,23 @@ inline std::optional<EntryFields> SplitEntryLine(std::string_view line) {
       line.substr(7, 6), static_cast<unsigned char>(line[14]),
       line.size() > 16 ? line.substr(16, kCommentLength) : std::string_view{}};
 }
+
+// One entry line: code, right-aligned value, the character itself and the
+// comment as stored (its first kCommentLength bytes). Spelt in place: a table
+// has up to 768 of them.
+class EntryLine {
+ public:
+  EntryLine(unsigned char code, std::int16_t value, std::string_view comment);
+  std::string_view Text() const { return {text_.data(), size_}; }
+  std::string_view TextWithLineEnd() const {
+    return {text_.data(), size_ + kLineEnd.size()};
+  }
+
+ private:
+  static constexpr std::size_t kFieldsLength = 16;  // up to the comment
+  std::array<char, kFieldsLength + kCommentLength + kLineEnd.size()> text_;
+  std::size_t size_;
+};
 
 // The lines of a table file. Some editors put a byte-order mark at the start
 // of a file they save; it is no part of the first line.

@@ -4,7 +4,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "exporter/table_writer.h"
 #include "format/text_lines.h"
 #include "format/translation_table.h"
 #include "testing/fixtures.h"
@@ -38,9 +37,7 @@ class ByteReader {
   std::size_t next_ = 0;
 };
 
-bool IsSpecial(std::int16_t value) {
-  return value == kUnassignedCode || value == kReservedCode;
-}
+bool IsSpecial(std::int16_t value) { return !StandsForValue(value); }
 
 // The two special values move to their neighbours above.
 std::int16_t AvoidSpecial(std::int16_t value) {
@@ -124,8 +121,8 @@ std::string TableFileText(const StartingTable& table) {
     text += kLineEnd;
     text += kLineEnd;
     for (const TableEntry& entry : table[kind]) {
-      text += exporter::EntryLine(entry.code, entry.value, entry.comment)
-                  .TextWithLineEnd();
+      text +=
+          EntryLine(entry.code, entry.value, entry.comment).TextWithLineEnd();
     }
     text += kLineEnd;
   }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "exporter/export_run.h"
+#include "format/table_loader.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/inputs.h"
 #include "run/run_program.h"
@@ -83,7 +84,7 @@ StartingTable EntriesOf(const SegmentTables& tables) {
   for (SegmentKind kind : kSegmentKinds) {
     for (std::size_t code = 0; code < 256; ++code) {
       const std::int16_t value = tables[kind].values[code];
-      if (value == kUnassignedCode || value == kReservedCode) continue;
+      if (!StandsForValue(value)) continue;
       table[kind].push_back({static_cast<unsigned char>(code), value,
                              std::string(tables[kind].comments[code].Text())});
     }
@@ -95,7 +96,7 @@ std::bitset<256> DefinedCodes(const TranslationTable& table) {
   std::bitset<256> defined;
   for (std::size_t code = 0; code < 256; ++code) {
     const std::int16_t value = table.values[code];
-    defined[code] = value != kUnassignedCode && value != kReservedCode;
+    defined[code] = StandsForValue(value);
   }
   return defined;
 }
@@ -133,26 +134,25 @@ int MakeSeeds(const SeedWriter& seeds) {
 
     WriteScratchFile("MISS037.DAT", mission_file);
     QuietConsole quiet;
-    exporter::ExportState state;
     const std::string_view arguments[] = {mission_name, table_name, map_base};
     if (RunProgram("mapexport", quiet.console, [&] {
-          state = exporter::RunExport(quiet.console, arguments);
+          exporter::RunExport(quiet.console, arguments);
         }) != 0) {
       std::cerr << quiet.screen.str();
       return 1;
     }
     const std::string table_file = ReadScratchFile("TRANSLAT.TBL");
+    const SegmentTables tables = ReadTable(table_file, "TRANSLAT.TBL");
     seeds.Write("table_loader", mission.name, table_file);
     seeds.Write("section_loader", mission.name, table_file);
     for (SegmentKind kind : kSegmentKinds) {
       const std::string extension(Traits(kind).extension);
       const std::string map_file = ReadScratchFile("37" + extension);
-      seeds.Write(
-          "map_reader", mission.name + extension,
-          EncodeMapReaderInput(
-              {mission.map.size, DefinedCodes(state.tables[kind]), map_file}));
+      seeds.Write("map_reader", mission.name + extension,
+                  EncodeMapReaderInput({mission.map.size,
+                                        DefinedCodes(tables[kind]), map_file}));
     }
-    previous_table = EntriesOf(state.tables);
+    previous_table = EntriesOf(tables);
   }
   return 0;
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::vector<std::string_view> lines = TableFileLines(contents);
   for (SegmentKind kind : kSegmentKinds) {
     TableValues table;
-    FillTable(table, kUnassignedCode);
+    table.fill(kUnassignedCode);
     try {
       ReadTableSection(lines, kind, "TRANSLAT.TBL", table);
     } catch (const Refusal&) {

@@ -9,10 +9,12 @@
 #include "files/mission_file.h"
 #include "files/run_lock.h"
 #include "files/staged_file.h"
-#include "importer/command_line.h"
+#include "importer/change_listing.h"
 #include "importer/mission_patcher.h"
+#include "importer/opening.h"
 #include "maps/change_report.h"
-#include "maps/map_reading.h"
+#include "maps/map_source.h"
+#include "maps/table_reading.h"
 
 namespace mapper::importer {
 namespace {
@@ -59,15 +61,15 @@ void ShowAnyUndefinedCharacter(
 
 // Converts every map straight into the copy of the mission file, then
 // replaces the mission file by it.
-void Import(Console& console, const FileNames& names, MapSize size,
-            const PerSegment<TableValues>& tables) {
+void Import(Console& console, const FileNames& names, const MapSource& maps,
+            MapSize size, const PerSegment<TableValues>& tables) {
   // One open file gives the copy its place, its head and its tail.
   SystemFile mission(names.mission, SystemFile::Access::kRead);
   StagedFile copy(names.mission, MissionCopyPlace(names.mission, mission));
   StartMissionCopy(mission, size, copy);
   PerSegment<std::optional<UndefinedCharacter>> undefined;
   for (SegmentKind kind : kSegmentKinds) {
-    undefined[kind] = ConvertMap(names.maps[kind], tables[kind], size, copy);
+    undefined[kind] = maps.Convert(kind, tables[kind], size, copy);
   }
   ShowAnyUndefinedCharacter(console, undefined, names.table);
   PatchMissionFile(console, mission, size, copy);
@@ -80,16 +82,17 @@ void Import(Console& console, const FileNames& names, MapSize size,
 // the import would change, and nothing written. The maps are read twice,
 // first to count each segment's changes, then to list them under the count,
 // so that memory stays the same however many there are.
-void ReportChanges(Console& console, const FileNames& names, MapSize size,
+void ReportChanges(Console& console, const FileNames& names,
+                   const MapSource& maps, MapSize size,
                    const PerSegment<TableValues>& tables) {
   MissionReader mission(names.mission, MissionReader::Access::kRead);
   PerSegment<TableValues> codes;
   PerSegment<std::size_t> counts;
   PerSegment<std::optional<UndefinedCharacter>> undefined;
   for (SegmentKind kind : kSegmentKinds) {
-    codes[kind] = CodeTable(tables[kind]);
+    codes[kind] = CharacterCodes(tables[kind]);
     SegmentChanges changes(mission, kind, size, tables[kind], nullptr);
-    undefined[kind] = ConvertMap(names.maps[kind], codes[kind], size, changes);
+    undefined[kind] = maps.Convert(kind, codes[kind], size, changes);
     counts[kind] = changes.count();
   }
   ShowAnyUndefinedCharacter(console, undefined, names.table);
@@ -114,7 +117,7 @@ void ReportChanges(Console& console, const FileNames& names, MapSize size,
     if (counts[kind] == 0) continue;
     ChangeListing rows(console, size);
     SegmentChanges listing(mission, kind, size, tables[kind], &rows);
-    ConvertMap(names.maps[kind], codes[kind], size, listing);
+    maps.Convert(kind, codes[kind], size, listing);
   }
 }
 
@@ -124,9 +127,11 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
                ImportMode mode) {
   const FileNames names = ProcessCommandLine(console, arguments);
   const bool dry_run = mode == ImportMode::kDryRun;
+  const AsciiMaps maps(names.maps);
   // Only a dry run leaves the mission file to other runs that read it.
   std::vector<std::string> read = {names.table};
-  read.insert(read.end(), names.maps.begin(), names.maps.end());
+  const std::vector<std::string> map_files = maps.Files();
+  read.insert(read.end(), map_files.begin(), map_files.end());
   std::vector<std::string> written;
   (dry_run ? read : written).push_back(names.mission);
   RunLock lock(read, written);
@@ -135,9 +140,9 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
                                          : MissionReader::Access::kReadWrite);
   const PerSegment<TableValues> tables = LoadTables(names.table);
   if (dry_run) {
-    ReportChanges(console, names, size, tables);
+    ReportChanges(console, names, maps, size, tables);
   } else {
-    Import(console, names, size, tables);
+    Import(console, names, maps, size, tables);
   }
   lock.Release();
 }

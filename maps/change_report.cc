@@ -3,19 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <span>
-#include <string>
 
 namespace mapper {
-
-TableValues CodeTable(const TableValues& table) {
-  TableValues codes;
-  for (std::size_t code = 0; code < table.size(); ++code) {
-    codes[code] = table[code] == kUnassignedCode
-                      ? kUnassignedCode
-                      : static_cast<std::int16_t>(code);
-  }
-  return codes;
-}
 
 SegmentChanges::SegmentChanges(MissionReader& mission, SegmentKind kind,
                                MapSize size, const TableValues& table,
@@ -25,13 +14,13 @@ SegmentChanges::SegmentChanges(MissionReader& mission, SegmentKind kind,
       held_(mission.HeldValues(kind, size)),
       listener_(listener) {}
 
-void SegmentChanges::Write(std::string_view words) {
+void SegmentChanges::Write(std::string_view characters) {
   // A piece at a time, the old values decoded together, so that a hexagon
   // that does not change costs a lookup and a comparison.
   constexpr std::size_t kPiece = 4096;
   std::int16_t old[kPiece];
-  const char* word = words.data();
-  for (std::size_t left = words.size() / 2; left > 0;) {
+  const char* word = characters.data();
+  for (std::size_t left = characters.size() / 2; left > 0;) {
     const std::size_t piece = std::min(left, kPiece);
     const std::size_t held =
         std::min(piece, held_ > compared_ ? held_ - compared_ : 0);
@@ -51,19 +40,6 @@ void SegmentChanges::Write(std::string_view words) {
     word += 2 * piece;
     left -= piece;
   }
-}
-
-void ChangeListing::Changed(std::size_t index, unsigned char code,
-                            std::optional<std::int16_t> old,
-                            std::int16_t value) {
-  const auto width = static_cast<std::size_t>(size_.width);
-  console_.Write("  hexagon " + std::to_string(index + 1) + " (row " +
-                 std::to_string(index / width) + ", column " +
-                 std::to_string(index % width) +
-                 "): " + (old ? std::to_string(*old) : std::string("none")) +
-                 " -> " + std::to_string(value) + " '" +
-                 std::string(1, static_cast<char>(code)) + "'");
-  console_.LineEnd();
 }
 
 }  // namespace mapper

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "format/segment.h"
 
@@ -17,6 +18,14 @@ struct FileNames {
   std::string mission;
   std::string table;
   PerSegment<std::string> maps;  // base name + ".TER", ".OBJ", ".VEH"
+
+  // The run's files in one list, as the screen names them: the mission,
+  // the table, the maps.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> files = {mission, table};
+    files.insert(files.end(), maps.begin(), maps.end());
+    return files;
+  }
 };
 
 // A command-line argument; an empty or absent one takes the fallback.

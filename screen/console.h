@@ -24,7 +24,7 @@ inline constexpr std::uint8_t kNormalAttribute = 0x07;
 // no escape sequences for them.
 using AttributeSetter = std::function<void(std::uint8_t attribute)>;
 
-// The text console both programs talk through. Text is code page 437 and is
+// The text console the programs talk through. Text is code page 437 and is
 // shown as its glyphs; a row is kept in a buffer so that a move to a column
 // followed by text overwrites, as on the original console, without clearing.
 // The calls to the system are in console_posix.cc and console_windows.cc.

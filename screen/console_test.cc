@@ -150,8 +150,8 @@ TEST(Cp437, AllPrintableAsciiTellsEveryByteAtEveryPlace) {
 
 TEST(ConsolePlain, NeverPassesAControlByteOfTheTextThrough) {
   for (int byte = 0; byte < 256; ++byte) {
-    const char32_t glyph = Cp437Glyph(static_cast<unsigned char>(byte));
-    EXPECT_TRUE(glyph >= 0x20 && glyph != 0x7F) << byte;
+    const auto first = static_cast<unsigned char>(kCp437Utf8[byte].bytes[0]);
+    EXPECT_TRUE(first >= 0x20 && first != 0x7F) << byte;
   }
   const std::string screen =
       Plain([](Console& console) { console.Write("\x1b[2J\r\n\t\a"); });

@@ -16,6 +16,7 @@ class HandEditedTable : public ::testing::Test {
  protected:
   ProgramRun Export() { return RunIn(directory_, MAPEXPORT_PATH, {}); }
   ProgramRun Import() { return RunIn(directory_, MAPIMPORT_PATH, {}); }
+  ProgramRun View() { return RunIn(directory_, MAPVIEW_PATH, {}); }
 
   ScratchDirectory directory_;
 };
@@ -84,6 +85,32 @@ TEST_F(HandEditedTable, AByteOrderMarkAtTheStartChangesNothing) {
   const ProgramRun imported = Import();
   EXPECT_EQ(imported.status, 0) << imported.screen;
   EXPECT_EQ(directory_.Read("MISS037.DAT"), mission);
+}
+
+// A line that begins with "!" but starts no section: the exporter reads the
+// section word in it, the import skips it. The picture's legend says what
+// the import converts.
+TEST_F(HandEditedTable, ThePictureReadsTheTableAsTheImportDoes) {
+  directory_.Write("MISS037.DAT",
+                   MissionFile({2, 1, {12, 12}, {0, 0}, {-1, -1}}));
+  directory_.Write("TRANSLAT.TBL",
+                   TableSection("TERRAIN", EntryLine('@', 12) +
+                                               "! VEHICLE entries below\r\n" +
+                                               EntryLine('A', 345, "hill")) +
+                       TableSection("OBJECT", EntryLine('@', 0)) +
+                       TableSection("VEHICLE", EntryLine(' ', -1)));
+  directory_.Write("37.TER", AsciiMapFile({"@A"}));
+  directory_.Write("37.OBJ", AsciiMapFile({"@@"}));
+  directory_.Write("37.VEH", AsciiMapFile({"  "}));
+
+  const ProgramRun viewed = View();
+  ASSERT_EQ(viewed.status, 0) << viewed.screen;
+  const std::string picture = directory_.Read("37.svg");
+  EXPECT_NE(picture.find(">345 'A' hill</text>"), std::string::npos) << picture;
+  EXPECT_EQ(picture.find("(no character)"), std::string::npos) << picture;
+  ASSERT_EQ(Import().status, 0);
+  EXPECT_EQ(directory_.Read("MISS037.DAT"),
+            MissionFile({2, 1, {12, 345}, {0, 0}, {-1, -1}}));
 }
 
 }  // namespace

@@ -166,6 +166,19 @@ TEST(ViewerRun, DrawsTheMissionAsItIsWithoutMaps) {
             (Files{{"MISS037.DAT", FileBytes(SAMPLE_MISSION_PATH)}}));
 }
 
+// A name typed in another code page (Latin-1 "é") still gives a
+// well-formed picture: the stray bytes show as their numbers.
+TEST(ViewerRun, ShowsANameThatIsNotUtf8ByItsBytes) {
+  ScratchDirectory directory;
+  const std::string mission = "CAMPAGNE_\xE9t\xE9.DAT";
+  directory.Write(mission, FileBytes(SAMPLE_MISSION_PATH));
+  const ProgramRun run = RunIn(directory, kView, {mission});
+  ASSERT_EQ(run.status, 0) << run.screen;
+  const std::string svg = directory.Read("37.svg");
+  EXPECT_THAT(svg, HasSubstr("<title>CAMPAGNE_\\xE9t\\xE9.DAT as it is"));
+  EXPECT_EQ(svg.find('\xE9'), std::string::npos);
+}
+
 struct Edit {
   std::string map;
   int row;
@@ -392,6 +405,30 @@ TEST(ViewerRun, DrawsEveryHexagonOfALargeMapAsAMarker) {
   EXPECT_THAT(MarkedVertices(svg, "vehicles"),
               ElementsAre(CentreOf("v1", 1, 2), CentreOf("v1", 1, 2)));
   EXPECT_THAT(MarkedVertices(svg, "objects"), IsEmpty());
+}
+
+// Above 256 x 256 the outlines are rows of markers too, on exactly the
+// hexagons the dry run counts.
+TEST(ViewerRun, OutlinesALargeMapsChangesAsMarkers) {
+  constexpr int kSide = 257;
+  ScratchDirectory directory;
+  directory.Write("MISS037.DAT", MissionFile(UniformMap(kSide, kSide, 0)));
+  ASSERT_EQ(RunIn(directory, kExport, {}).status, 0);
+  // Terrain values the maps' characters would change back.
+  MissionMap map = UniformMap(kSide, kSide, 0);
+  std::set<Place> expected;
+  for (const auto& [row, column] : {std::pair{0, 0}, std::pair{5, 7},
+                                    std::pair{5, 8}, std::pair{256, 256}}) {
+    map.terrain[static_cast<std::size_t>(row * kSide + column)] = 1;
+    expected.insert(CentreOf("c", row, column));
+  }
+  directory.Write("MISS037.DAT", MissionFile(map));
+  ASSERT_EQ(RunIn(directory, kView, {}).status, 0);
+  const std::string svg = directory.Read("37.svg");
+  const std::vector<Place> drawn = MarkedVertices(svg, "changes");
+  EXPECT_EQ(std::set<Place>(drawn.begin(), drawn.end()), expected);
+  EXPECT_THAT(DryRunCounts(directory), ElementsAre("4", "0", "0"));
+  EXPECT_THAT(PlacesIn(svg, "changes"), IsEmpty());
 }
 
 // The README shows the sample, one hexagon of each map edited, as

@@ -11,10 +11,18 @@
 
 namespace mapper::viewer {
 
-// A hexagon's marks, one bit of each kind per segment: shifted left by the
-// segment's Index.
-inline constexpr std::uint8_t kChangedMark = 1;
-inline constexpr std::uint8_t kUndefinedMark = 8;
+// A hexagon's marks, one bit of each kind per segment: the import changes
+// the segment's value there, or its character has no value.
+constexpr std::uint8_t ChangedMark(SegmentKind kind) {
+  constexpr std::uint8_t kBits[] = {0x01, 0x02, 0x04};
+  return kBits[Index(kind)];
+}
+constexpr std::uint8_t UndefinedMark(SegmentKind kind) {
+  constexpr std::uint8_t kBits[] = {0x08, 0x10, 0x20};
+  return kBits[Index(kind)];
+}
+inline constexpr std::uint8_t kAnyChangedMark = 0x07;
+inline constexpr std::uint8_t kAnyUndefinedMark = 0x38;
 
 // A map character that the table gives no value: segment, hexagon from 0 and
 // the character.

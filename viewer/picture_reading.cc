@@ -5,28 +5,16 @@
 
 #include "files/file_access.h"
 #include "files/mission_file.h"
-#include "format/table_loader.h"
 #include "maps/change_report.h"
-#include "maps/map_reading.h"
+#include "maps/table_reading.h"
 
 namespace mapper::viewer {
 namespace {
 
-// A table's characters and comments, as the export reads them; none where
-// there is no table.
-SegmentTables ReadComments(const std::string& table_name) {
+// The table as the import reads it; none where there is no table.
+SegmentTables TablesIfAny(const std::string& table_name) {
   if (KindOf(table_name) == FileKind::kAbsent) return SegmentTables();
-  return ReadTable(ReadFileContents(OpenPresentFile(table_name)), table_name);
-}
-
-// Every code stands for itself, so that the conversion hands over each
-// hexagon's character and never stops at one without a value.
-TableValues EveryCode() {
-  TableValues codes;
-  for (std::size_t code = 0; code < codes.size(); ++code) {
-    codes[code] = static_cast<std::int16_t>(code);
-  }
-  return codes;
+  return LoadTablesWithComments(table_name);
 }
 
 // Marks the hexagons the dry run would count; a character without a value
@@ -35,9 +23,7 @@ class ChangeMarks final : public ChangeListener {
  public:
   ChangeMarks(SegmentKind kind, const TableValues& table,
               std::vector<std::uint8_t>& marks)
-      : table_(table),
-        mark_(static_cast<std::uint8_t>(kChangedMark << Index(kind))),
-        marks_(marks) {}
+      : table_(table), mark_(ChangedMark(kind)), marks_(marks) {}
   void Changed(std::size_t index, unsigned char code,
                std::optional<std::int16_t>, std::int16_t) override {
     if (table_[code] == kUnassignedCode) return;
@@ -65,12 +51,12 @@ class ConvertedSegment final : public ByteSink {
         picture_(picture),
         values_(picture.values[kind]) {}
 
-  void Write(std::string_view words) override {
-    changes_.Write(words);
-    const auto mark = static_cast<std::uint8_t>(kUndefinedMark << Index(kind_));
-    for (std::size_t k = 0; k + 1 < words.size(); k += 2) {
+  void Write(std::string_view characters) override {
+    changes_.Write(characters);
+    const std::uint8_t mark = UndefinedMark(kind_);
+    for (std::size_t k = 0; k + 1 < characters.size(); k += 2) {
       const auto code =
-          static_cast<unsigned char>(DecodeValue(words.data() + k));
+          static_cast<unsigned char>(DecodeValue(characters.data() + k));
       const std::int16_t value = table_[code];
       if (value == kUnassignedCode) {
         picture_.marks[values_.size()] |= mark;
@@ -98,7 +84,7 @@ MapPicture ReadMissionPicture(const FileNames& names) {
   for (SegmentKind kind : kSegmentKinds) {
     mission.RequireSegment(kind, picture.size);
   }
-  picture.tables = ReadComments(names.table);
+  picture.tables = TablesIfAny(names.table);
   for (SegmentKind kind : kSegmentKinds) {
     std::vector<std::int16_t>& values = picture.values[kind];
     values.resize(picture.size.Hexagons());
@@ -107,21 +93,21 @@ MapPicture ReadMissionPicture(const FileNames& names) {
   return picture;
 }
 
-MapPicture ReadImportPicture(const FileNames& names) {
+MapPicture ReadImportPicture(const FileNames& names, const MapSource& maps) {
   MapPicture picture;
   picture.from_maps = true;
   picture.size = ReadMapSize(names.mission, MissionReader::Access::kRead);
-  const PerSegment<TableValues> tables = LoadTables(names.table);
-  picture.tables = ReadComments(names.table);
+  picture.tables = LoadTablesWithComments(names.table);
   picture.marks.assign(picture.size.Hexagons(), 0);
   MissionReader mission(names.mission, MissionReader::Access::kRead);
-  const TableValues codes = EveryCode();
+  const TableValues codes = CharacterCodes();
   for (SegmentKind kind : kSegmentKinds) {
+    const TableValues& table = picture.tables[kind].values;
     picture.values[kind].reserve(picture.size.Hexagons());
-    ChangeMarks marks(kind, tables[kind], picture.marks);
-    SegmentChanges changes(mission, kind, picture.size, tables[kind], &marks);
-    ConvertedSegment converted(kind, tables[kind], changes, picture);
-    ConvertMap(names.maps[kind], codes, picture.size, converted);
+    ChangeMarks marks(kind, table, picture.marks);
+    SegmentChanges changes(mission, kind, picture.size, table, &marks);
+    ConvertedSegment converted(kind, table, changes, picture);
+    maps.Convert(kind, codes, picture.size, converted);
     picture.changes[kind] = marks.count();
   }
   return picture;

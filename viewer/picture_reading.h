@@ -1,19 +1,21 @@
 #pragma once
 
+#include "maps/map_source.h"
 #include "run/file_names.h"
 #include "viewer/map_picture.h"
 
 namespace mapper::viewer {
 
 // The mission's segments as the file holds them, read and checked as the
-// export reads them, with the characters and comments of the table where
-// there is one.
+// export reads them, with the characters and comments of the table, read as
+// the import reads it, where there is one.
 MapPicture ReadMissionPicture(const FileNames& names);
 
-// The maps read and converted as the import converts them, and compared
+// The maps read and converted as the import converts them, the table read
+// once as the import reads it,, and compared
 // with the mission as its dry run compares them. A character without a
 // value does not stop the reading: its hexagon is marked, and the rest is
 // read on.
-MapPicture ReadImportPicture(const FileNames& names);
+MapPicture ReadImportPicture(const FileNames& names, const MapSource& maps);
 
 }  // namespace mapper::viewer

@@ -1,6 +1,6 @@
 #include "run/program.h"
 
-#include "viewer/command_line.h"
+#include "viewer/opening.h"
 #include "viewer/view_run.h"
 
 namespace mapper {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "drawing/hex_geometry.h"
 #include "format/byte_sink.h"
-#include "viewer/hex_geometry.h"
 #include "viewer/map_picture.h"
 
 namespace mapper::viewer {
@@ -13,7 +13,8 @@ inline constexpr std::size_t kMostHoverHexagons = 256 * 256;
 // Writes the picture as SVG: a heading, the map with its rulers, and the
 // legend beside it. The shapes are defined once: placed with <use>, each
 // with its title, up to kMostHoverHexagons; above, as markers on one path
-// per row and value, so that a hexagon costs under 50 bytes.
+// per row and value, the outlines too, so that a hexagon costs under 50
+// bytes however many an import changes.
 void WriteSvgPicture(const MapPicture& picture, Layout layout, ByteSink& sink);
 
 }  // namespace mapper::viewer

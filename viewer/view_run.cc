@@ -1,6 +1,5 @@
 #include "viewer/view_run.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,54 +7,45 @@
 #include "files/file_access.h"
 #include "files/run_lock.h"
 #include "files/staged_file.h"
+#include "maps/map_source.h"
 #include "screen/report_output.h"
-#include "viewer/command_line.h"
+#include "viewer/opening.h"
 #include "viewer/picture_reading.h"
 #include "viewer/svg_picture.h"
 
 namespace mapper::viewer {
 namespace {
 
-// The picture on standard output, where -o - sends it.
+// The picture on standard output, where -o - sends it, in large pieces.
 class StandardOutputSink final : public ByteSink {
  public:
   void Write(std::string_view bytes) override {
-    const int error = WriteStandardOutput(bytes.data(), bytes.size());
+    gathered_ += bytes;
+    if (gathered_.size() >= kPiece) Flush();
+  }
+  void Flush() {
+    const int error = WriteStandardOutput(gathered_.data(), gathered_.size());
     if (error != 0) throw FileFailure("write", "standard output", error);
+    gathered_.clear();
   }
-};
 
-Layout LayoutOf(std::string_view word) {
-  if (word.empty()) return Layout::kOddR;
-  const std::optional<Layout> layout = LayoutNamed(word);
-  if (!layout) {
-    throw Refusal("Unknown layout '" + std::string(word) +
-                  "': use odd-r, even-r, odd-q or even-q.");
-  }
-  return *layout;
-}
+ private:
+  static constexpr std::size_t kPiece = 1 << 16;
+  std::string gathered_;
+};
 
 // The picture never takes the place of a file the run reads: not by the
 // same name, nor by another name of the same file or place.
-void RefuseInputAsPicture(const std::string& picture, const FileNames& names,
+void RefuseInputAsPicture(const std::string& picture,
+                          const std::vector<std::string>& inputs,
                           const RunLock& lock) {
   if (picture == kStandardOutputName) return;
-  const std::string inputs[] = {
-      names.mission, names.table, names.maps[SegmentKind::kTerrain],
-      names.maps[SegmentKind::kObject], names.maps[SegmentKind::kVehicle]};
   for (const std::string& input : inputs) {
     if (lock.SameFile(input, picture)) {
       throw Refusal("The picture " + picture + " would replace " + input +
                     ", which this run reads.");
     }
   }
-}
-
-bool AnyMapPresent(const FileNames& names) {
-  return std::any_of(names.maps.begin(), names.maps.end(),
-                     [](const std::string& name) {
-                       return KindOf(name) != FileKind::kAbsent;
-                     });
 }
 
 // What an import of the maps would do: stop at the characters without a
@@ -74,7 +64,8 @@ std::string ImportOutcome(const MapPicture& picture) {
          ".";
 }
 
-void WriteHeadings(MapPicture& picture, const FileNames& names, Layout layout) {
+void WriteHeadings(MapPicture& picture, const FileNames& names,
+                   const MapSource& maps, Layout layout) {
   const std::string size = std::to_string(picture.size.width) + " x " +
                            std::to_string(picture.size.height) + " hexagons";
   std::string layout_words = " Layout ";
@@ -86,11 +77,10 @@ void WriteHeadings(MapPicture& picture, const FileNames& names, Layout layout) {
         size + ", characters from " + names.table + "." + layout_words;
     return;
   }
-  picture.heading = names.mission + " as mapimport would write it from " +
-                    names.maps[SegmentKind::kTerrain] + ", " +
-                    names.maps[SegmentKind::kObject] + ", " +
-                    names.maps[SegmentKind::kVehicle] + " through " +
-                    names.table;
+  picture.heading = names.mission + " as mapimport would write it from ";
+  for (const std::string& file : maps.Files()) picture.heading += file + ", ";
+  picture.heading.resize(picture.heading.size() - 2);
+  picture.heading += " through " + names.table;
   picture.subheading = ImportOutcome(picture) + layout_words;
 }
 
@@ -102,12 +92,9 @@ void ListUndefined(Console& console, const MapPicture& picture,
   console.WriteName(table_name);
   console.Write(":");
   console.LineEnd();
-  const auto width = static_cast<std::size_t>(picture.size.width);
   for (const UndefinedHexagon& hexagon : picture.undefined) {
-    console.Write("  " + std::string(Traits(hexagon.segment).word) +
-                  " hexagon " + std::to_string(hexagon.index + 1) + " (row " +
-                  std::to_string(hexagon.index / width) + ", column " +
-                  std::to_string(hexagon.index % width) + "): \"" +
+    console.Write("  " + std::string(Traits(hexagon.segment).word) + " " +
+                  HexagonPlace(hexagon.index, picture.size) + ": \"" +
                   std::string(1, static_cast<char>(hexagon.code)) +
                   "\" = asc(" + std::to_string(hexagon.code) + ")");
     console.LineEnd();
@@ -120,6 +107,7 @@ void WritePicture(const MapPicture& picture, Layout layout,
   if (name == kStandardOutputName) {
     StandardOutputSink out;
     WriteSvgPicture(picture, layout, out);
+    out.Flush();
     return;
   }
   StagedFile file(name);
@@ -157,21 +145,23 @@ void RunView(Console& console, std::span<const std::string_view> arguments,
   const FileNames names =
       ProcessCommandLine(console, arguments, output, picture_name);
   const Layout layout = LayoutOf(layout_word);
+  const AsciiMaps maps(names.maps);
   std::vector<std::string> read = {names.mission, names.table};
-  for (const std::string& map : names.maps) read.push_back(map);
+  const std::vector<std::string> map_files = maps.Files();
+  read.insert(read.end(), map_files.begin(), map_files.end());
   std::vector<std::string> written;
   if (picture_name != kStandardOutputName) written.push_back(picture_name);
   RunLock lock(read, written);
-  RefuseInputAsPicture(picture_name, names, lock);
+  RefuseInputAsPicture(picture_name, read, lock);
   if (picture_name != kStandardOutputName) CheckReplaceable(picture_name);
   MapPicture picture;
-  if (AnyMapPresent(names)) {
-    picture = ReadImportPicture(names);
+  if (maps.Present()) {
+    picture = ReadImportPicture(names, maps);
   } else {
     CheckFilePresent(names.mission);
     picture = ReadMissionPicture(names);
   }
-  WriteHeadings(picture, names, layout);
+  WriteHeadings(picture, names, maps, layout);
   if (!picture.undefined.empty()) {
     ListUndefined(console, picture, names.table);
   }

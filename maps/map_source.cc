@@ -1,30 +1,30 @@
-#include "maps/map_reading.h"
+#include "maps/map_source.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "base/stop.h"
 #include "files/file_access.h"
-#include "format/section_loader.h"
 
 namespace mapper {
 
-PerSegment<TableValues> LoadTables(const std::string& table_name) {
-  PerSegment<TableValues> tables;
-  const std::string contents = ReadFileContents(OpenPresentFile(table_name));
-  const std::vector<std::string_view> lines = TableFileLines(contents);
-  for (SegmentKind kind : kSegmentKinds) {
-    FillTable(tables[kind], kUnassignedCode);
-    ReadTableSection(lines, kind, table_name, tables[kind]);
-  }
-  return tables;
+std::vector<std::string> AsciiMaps::Files() const {
+  return {names_.begin(), names_.end()};
 }
 
-std::optional<UndefinedCharacter> ConvertMap(const std::string& map_name,
-                                             const TableValues& table,
-                                             MapSize size, ByteSink& values) {
+bool AsciiMaps::Present() const {
+  return std::any_of(names_.begin(), names_.end(), [](const std::string& name) {
+    return KindOf(name) != FileKind::kAbsent;
+  });
+}
+
+std::optional<UndefinedCharacter> AsciiMaps::Convert(SegmentKind kind,
+                                                     const TableValues& table,
+                                                     MapSize size,
+                                                     ByteSink& values) const {
   constexpr std::size_t kBlockSize = 1 << 16;
+  const std::string& map_name = names_[kind];
   SystemFile file = OpenPresentFile(map_name);
   MapConversion conversion(table, size, values);
   // Not cleared first: every byte used is read into it.

@@ -1,9 +1,9 @@
-#include "viewer/colours.h"
+#include "drawing/colours.h"
 
 #include <array>
 #include <cmath>
 
-namespace mapper::viewer {
+namespace mapper {
 namespace {
 
 // The golden ratio's fraction: the hue of value v is frac(v * kGolden) turns.
@@ -33,10 +33,6 @@ Rgb FromHsl(double hue, double saturation, double lightness) {
           Byte(HueChannel(p, q, hue - 1.0 / 3))};
 }
 
-struct Lab {
-  double l, a, b;
-};
-
 double Linear(std::uint8_t channel) {
   const double u = channel / 255.0;
   return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4);
@@ -45,6 +41,8 @@ double Linear(std::uint8_t channel) {
 double LabCurve(double t) {
   return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
 }
+
+}  // namespace
 
 Lab ToLab(Rgb colour) {
   const double r = Linear(colour.red);
@@ -56,8 +54,6 @@ Lab ToLab(Rgb colour) {
   const double z = LabCurve((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
   return {116 * y - 16, 500 * (x - y), 200 * (y - z)};
 }
-
-}  // namespace
 
 Rgb TerrainColour(std::int16_t value) {
   // As 16 bits, so that negative values step on as the positive ones.
@@ -82,12 +78,6 @@ Rgb NationalityColour(const std::optional<UnitParts>& unit) {
   return kColours[static_cast<std::size_t>(unit->nationality)];
 }
 
-double ColourDistance(Rgb a, Rgb b) {
-  const Lab p = ToLab(a);
-  const Lab q = ToLab(b);
-  return std::hypot(p.l - q.l, p.a - q.a, p.b - q.b);
-}
-
 Rgb TextColourOn(Rgb fill) {
   return ToLab(fill).l > 60 ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
 }
@@ -102,4 +92,4 @@ std::string HexText(Rgb colour) {
   return text;
 }
 
-}  // namespace mapper::viewer
+}  // namespace mapper

@@ -1,20 +1,28 @@
-#include "viewer/colours.h"
+#include "drawing/colours.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "drawing/hex_geometry.h"
 #include "format/map_block.h"
 #include "testing/fixtures.h"
-#include "viewer/hex_geometry.h"
 
-namespace mapper::viewer {
+namespace mapper {
 namespace {
 
 // Colours this far apart are told apart at a glance.
 constexpr double kDistinct = 15;
+
+// How far apart two colours look: their distance in CIE L*a*b* (CIE76).
+double ColourDistance(Rgb a, Rgb b) {
+  const Lab p = ToLab(a);
+  const Lab q = ToLab(b);
+  return std::hypot(p.l - q.l, p.a - q.a, p.b - q.b);
+}
 
 // A value's colour is part of what a designer learns: it must not drift
 // between versions.
@@ -55,9 +63,15 @@ TEST(TerrainColour, SeparatesTheSamplesNeighbours) {
     const HexGeometry geometry(layout, size);
     for (int row = 0; row < size.height; ++row) {
       for (int column = 0; column < size.width; ++column) {
-        for (Cell next : geometry.Neighbours({row, column})) {
-          if (next.row < 0 || next.row >= size.height || next.column < 0 ||
-              next.column >= size.width) {
+        // The neighbours: the hexagons one hexagon's width away.
+        const Point centre = geometry.Centre(Cell{row, column});
+        for (const Cell next :
+             {Cell{row, column + 1}, Cell{row + 1, column - 1},
+              Cell{row + 1, column}, Cell{row + 1, column + 1}}) {
+          const Point there = geometry.Centre(next);
+          if (next.row >= size.height || next.column < 0 ||
+              next.column >= size.width ||
+              std::hypot(there.x - centre.x, there.y - centre.y) > 14) {
             continue;
           }
           const std::int16_t a = value({row, column});
@@ -104,4 +118,4 @@ TEST(TextColourOn, ReadsOnDarkAndLightFills) {
 }
 
 }  // namespace
-}  // namespace mapper::viewer
+}  // namespace mapper

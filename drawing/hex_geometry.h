@@ -1,13 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
 
 #include "format/map_block.h"
 
-namespace mapper::viewer {
+namespace mapper {
 
 // The four offset layouts: rows pushed right by half a hexagon (pointy
 // tops) or columns pushed down (flat tops), the odd or the even ones.
@@ -16,6 +15,9 @@ enum class Layout { kOddR, kEvenR, kOddQ, kEvenQ };
 // "odd-r", "even-r", "odd-q", "even-q"; nothing for any other word.
 std::optional<Layout> LayoutNamed(std::string_view word);
 std::string_view LayoutName(Layout layout);
+// The layout a --layout word names, odd-r where none was given; any other
+// word is refused.
+Layout LayoutOf(std::string_view word);
 
 struct Point {
   int x;
@@ -41,8 +43,8 @@ class HexGeometry {
   }
   // The centre of a hexagon, from the map's top left corner.
   Point Centre(Cell cell) const;
-  // The six hexagons around a cell, those off the map included.
-  std::array<Cell, 6> Neighbours(Cell cell) const;
+  // The centre of a hexagon numbered from 0, row by row.
+  Point Centre(std::size_t index) const;
   // The outline of a hexagon around (0, 0), as SVG path data.
   std::string_view Outline() const;
   // How far the map reaches.
@@ -57,4 +59,4 @@ class HexGeometry {
   MapSize size_;
 };
 
-}  // namespace mapper::viewer
+}  // namespace mapper

@@ -5,7 +5,7 @@
 
 #include "format/unit_description.h"
 
-namespace mapper::viewer {
+namespace mapper {
 
 struct Rgb {
   std::uint8_t red;
@@ -26,9 +26,11 @@ Rgb NationalityColour(const std::optional<UnitParts>& unit);
 // The outline of a hexagon that an import would change.
 inline constexpr Rgb kChangeColour = {255, 0, 255};
 
-// How far apart two colours look: the distance in CIE L*a*b* (CIE76). Two
-// colours 10 apart are told apart at a glance.
-double ColourDistance(Rgb a, Rgb b);
+// A colour as the eye measures it: CIE L*a*b*, lightness from 0 to 100.
+struct Lab {
+  double l, a, b;
+};
+Lab ToLab(Rgb colour);
 
 // Black or white, whichever reads better on the colour.
 Rgb TextColourOn(Rgb fill);
@@ -36,4 +38,4 @@ Rgb TextColourOn(Rgb fill);
 // "#1a2b3c".
 std::string HexText(Rgb colour);
 
-}  // namespace mapper::viewer
+}  // namespace mapper

@@ -1,4 +1,4 @@
-#include "viewer/command_line.h"
+#include "viewer/opening.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "exporter/command_line.h"
+#include "exporter/opening.h"
 
 #include <string>
 

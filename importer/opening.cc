@@ -1,4 +1,4 @@
-#include "importer/command_line.h"
+#include "importer/opening.h"
 
 #include <string>
 

@@ -1,6 +1,10 @@
-#include "viewer/hex_geometry.h"
+#include "drawing/hex_geometry.h"
 
-namespace mapper::viewer {
+#include <string>
+
+#include "base/stop.h"
+
+namespace mapper {
 namespace {
 
 constexpr std::array<std::string_view, 4> kLayoutNames = {"odd-r", "even-r",
@@ -24,6 +28,16 @@ std::string_view LayoutName(Layout layout) {
   return kLayoutNames[static_cast<std::size_t>(layout)];
 }
 
+Layout LayoutOf(std::string_view word) {
+  if (word.empty()) return Layout::kOddR;
+  const std::optional<Layout> layout = LayoutNamed(word);
+  if (!layout) {
+    throw Refusal("Unknown layout '" + std::string(word) +
+                  "': use odd-r, even-r, odd-q or even-q.");
+  }
+  return *layout;
+}
+
 bool HexGeometry::Pushed(int line) const {
   const bool odd = line % 2 != 0;
   return layout_ == Layout::kOddR || layout_ == Layout::kOddQ ? odd : !odd;
@@ -40,26 +54,10 @@ Point HexGeometry::Centre(Cell cell) const {
               (Pushed(cell.column) ? kAcross / 2 : 0)};
 }
 
-std::array<Cell, 6> HexGeometry::Neighbours(Cell cell) const {
-  const int r = cell.row;
-  const int c = cell.column;
-  if (pointy()) {
-    // The rows above and below reach half a hexagon towards the push.
-    const int side = Pushed(r) ? 0 : -1;
-    return {{{r, c - 1},
-             {r, c + 1},
-             {r - 1, c + side},
-             {r - 1, c + side + 1},
-             {r + 1, c + side},
-             {r + 1, c + side + 1}}};
-  }
-  const int side = Pushed(c) ? 0 : -1;
-  return {{{r - 1, c},
-           {r + 1, c},
-           {r + side, c - 1},
-           {r + side + 1, c - 1},
-           {r + side, c + 1},
-           {r + side + 1, c + 1}}};
+Point HexGeometry::Centre(std::size_t index) const {
+  const auto width = static_cast<std::size_t>(size_.width);
+  return Centre(
+      Cell{static_cast<int>(index / width), static_cast<int>(index % width)});
 }
 
 std::string_view HexGeometry::Outline() const {
@@ -76,4 +74,4 @@ int HexGeometry::Height() const {
                   : kAcross * size_.height + kAcross / 2;
 }
 
-}  // namespace mapper::viewer
+}  // namespace mapper
