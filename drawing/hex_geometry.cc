@@ -9,11 +9,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> kLayoutNames = {"odd-r", "even-r",
                                                           "odd-q", "even-q"};
-// Across a hexagon from flat side to flat side, half its height from corner
-// to corner, and the distance of its rows (pointy) or columns (flat).
-constexpr int kAcross = 14;
-constexpr int kHalfHeight = 8;
-constexpr int kStep = 12;
 
 }  // namespace
 

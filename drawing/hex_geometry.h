@@ -47,11 +47,22 @@ class HexGeometry {
   Point Centre(std::size_t index) const;
   // The outline of a hexagon around (0, 0), as SVG path data.
   std::string_view Outline() const;
+  // One hexagon's box around its centre, and the length of its sides.
+  int HexWidth() const { return pointy() ? kAcross : 2 * kHalfHeight; }
+  int HexHeight() const { return pointy() ? 2 * kHalfHeight : kAcross; }
+  static constexpr int HexSide() { return kHalfHeight; }
   // How far the map reaches.
   int Width() const;
   int Height() const;
 
  private:
+  // Across a hexagon from flat side to flat side, half its height from
+  // corner to corner, and the distance of its rows (pointy) or columns
+  // (flat).
+  static constexpr int kAcross = 14;
+  static constexpr int kHalfHeight = 8;
+  static constexpr int kStep = 12;
+
   // Whether the row (pointy) or column (flat) is pushed by half a hexagon.
   bool Pushed(int line) const;
 

@@ -45,6 +45,20 @@ std::string ValueShape(SegmentKind kind, std::int16_t value, unsigned char code,
          HexText(TextColourOn(fill)) + "\">" + type + "</text></g>";
 }
 
+std::string ValueTile(SegmentKind kind, std::int16_t value, unsigned char code,
+                      const HexGeometry& geometry, int scale) {
+  const int width = geometry.HexWidth();
+  const int height = geometry.HexHeight();
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+         std::to_string(width * scale) + "\" height=\"" +
+         std::to_string(height * scale) + "\" viewBox=\"" +
+         std::to_string(-width / 2) + " " + std::to_string(-height / 2) + " " +
+         std::to_string(width) + " " + std::to_string(height) +
+         "\" font-family=\"sans-serif\">" +
+         ValueShape(kind, value, code, geometry.Outline(), "") + "</svg>\n";
+}
+
 std::string ValueDescription(std::int16_t value, unsigned char code,
                              std::string_view comment) {
   std::string text = std::to_string(value);

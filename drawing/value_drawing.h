@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/hex_geometry.h"
 #include "format/segment.h"
 
 namespace mapper {
@@ -16,6 +17,12 @@ namespace mapper {
 // piece is a definition that <use> places.
 std::string ValueShape(SegmentKind kind, std::int16_t value, unsigned char code,
                        std::string_view outline, std::string_view id);
+
+// A value as a picture of its own: an SVG document of one hexagon's box,
+// `scale` pixels to a picture unit, with the value's shape at its centre; a
+// Tiled map's tile.
+std::string ValueTile(SegmentKind kind, std::int16_t value, unsigned char code,
+                      const HexGeometry& geometry, int scale);
 
 // What a value stands for, in UTF-8: "40 'A' 12/15/2026 10:53:01", the
 // comment as the table holds it without its trailing blanks; "7 (no

@@ -48,6 +48,32 @@ TEST(ValueShape, DrawsAUnitAsACounterOfItsNationality) {
   EXPECT_NE(unknown.find(">?</text>"), std::string::npos) << unknown;
 }
 
+// A tile is the hexagon's box, whichever way the layout turns it, with the
+// shape a picture places at its centre.
+TEST(ValueTile, IsTheHexagonsBoxAroundTheShape) {
+  struct Case {
+    Layout layout;
+    std::string_view box;
+  };
+  for (const Case c : {Case{Layout::kEvenR,
+                            "width=\"42\" height=\"48\" "
+                            "viewBox=\"-7 -8 14 16\""},
+                       Case{Layout::kOddQ,
+                            "width=\"48\" height=\"42\" "
+                            "viewBox=\"-8 -7 16 14\""}}) {
+    const HexGeometry geometry(c.layout, MapSize{3, 3});
+    const std::string tile =
+        ValueTile(SegmentKind::kTerrain, 2, 'A', geometry, 3);
+    EXPECT_TRUE(tile.starts_with("<?xml ")) << tile;
+    EXPECT_NE(tile.find(c.box), std::string::npos) << tile;
+    EXPECT_NE(tile.find(ValueShape(SegmentKind::kTerrain, 2, 'A',
+                                   geometry.Outline(), "") +
+                        "</svg>\n"),
+              std::string::npos)
+        << tile;
+  }
+}
+
 TEST(ValueDescription, GivesValueCharacterAndCommentWithoutTrailingBlanks) {
   EXPECT_EQ(ValueDescription(40, 'A', "12/15/2026 10:53:01   "),
             "40 'A' 12/15/2026 10:53:01");

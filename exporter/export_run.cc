@@ -1,6 +1,7 @@
 #include "exporter/export_run.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "exporter/map_writer.h"
 #include "exporter/opening.h"
 #include "exporter/table_writer.h"
+#include "exporter/tiled_export.h"
 #include "files/file_access.h"
 #include "files/output_batch.h"
 #include "files/run_lock.h"
@@ -49,29 +51,33 @@ SegmentTables LoadTable(Console& console, const std::string& table_name) {
   return tables;
 }
 
-// The table and the maps, the files the run writes.
-std::vector<std::string> Outputs(const FileNames& names) {
-  std::vector<std::string> files = names.Files();
+// The table, the maps and the Tiled map: the files the run writes, but
+// the tile images, which are known once the table is.
+std::vector<std::string> Outputs(const ExportNames& names) {
+  std::vector<std::string> files = names.files.Files();
   files.erase(files.begin());
+  if (names.tiled) files.push_back(names.tiled->map);
   return files;
 }
 
-// What an output is, for a refusal: "translation table", "terrain map", in
-// the order of Outputs.
+// What an output is, for a refusal: "translation table", "terrain map",
+// "Tiled map", in the order of Outputs.
 std::string OutputRole(std::size_t output) {
   if (output == 0) return "translation table";
+  if (output > kSegmentTraits.size()) return "Tiled map";
   return std::string(kSegmentTraits[output - 1].word) + " map";
 }
 
 // Refuses a file the run would write under two of its names: a table or map
 // that is the mission file itself, or two outputs that are one file. Before
 // the mission is read as a table or anything is written.
-void RefuseOneFileTwice(const RunLock& lock, const FileNames& names) {
+void RefuseOneFileTwice(const RunLock& lock, const ExportNames& names) {
   const std::vector<std::string> outputs = Outputs(names);
+  const std::string& mission = names.files.mission;
   for (std::size_t k = 0; k < outputs.size(); ++k) {
-    if (lock.SameFile(outputs[k], names.mission)) {
-      throw Refusal{outputs[k] + " would replace the mission file " +
-                    names.mission + " itself; nothing is written."};
+    if (lock.SameFile(outputs[k], mission)) {
+      throw Refusal{outputs[k] + " would replace the mission file " + mission +
+                    " itself; nothing is written."};
     }
     for (std::size_t earlier = 0; earlier < k; ++earlier) {
       if (lock.SameFile(outputs[earlier], outputs[k])) {
@@ -86,31 +92,43 @@ void RefuseOneFileTwice(const RunLock& lock, const FileNames& names) {
 
 }  // namespace
 
-void RunExport(Console& console, std::span<const std::string_view> arguments) {
-  const FileNames names = ProcessCommandLine(console, arguments);
-  RunLock lock({names.mission}, Outputs(names));
-  RefuseOneFileTwice(lock, names);
+void RunExport(Console& console, std::span<const std::string_view> arguments,
+               std::optional<Layout> tiled) {
+  const ExportNames export_names =
+      ProcessCommandLine(console, arguments, tiled.has_value());
+  const FileNames& names = export_names.files;
+  RunLock lock({names.mission}, Outputs(export_names));
+  RefuseOneFileTwice(lock, export_names);
   // Open for the whole run: discovery and each map read the segments again.
   MissionReader mission(names.mission, MissionReader::Access::kRead);
   const MapSize size = LoadMap(console, mission);
   SegmentTables tables = LoadTable(console, names.table);
   // After the table is read, whose own failures come first.
-  for (const std::string& output : Outputs(names)) {
+  for (const std::string& output : Outputs(export_names)) {
     CheckReplaceable(output);
   }
   DiscoverNewTypes(console, mission, size, tables);
+  // Before the outputs, which it outlives: its folder is removed after
+  // their files.
+  std::optional<TiledExport> tiled_export;
+  if (tiled) {
+    tiled_export.emplace(*export_names.tiled, names.mission, tables, mission,
+                         size, *tiled);
+  }
 
   OutputBatch outputs;
   for (SegmentKind kind : kSegmentKinds) {
     WriteAsciiMap(console, tables[kind].values, mission.Segment(kind, size),
                   size, names.maps[kind], kMapTitles[Index(kind)], outputs);
   }
+  if (tiled_export) tiled_export->Write(mission, tables, outputs);
   mission.Close();
   for (SegmentKind kind : kSegmentKinds) {
     WriteTableSection(console, kind, tables[kind], names.table, names.mission,
                       names.maps[kind], outputs);
   }
   outputs.CommitAll();
+  if (tiled_export) tiled_export->Finish();
   lock.Release();
 }
 

@@ -13,10 +13,12 @@ constexpr int kCyan = 3;
 constexpr char kHorizontal = '\xC4';
 
 void WriteNote(Console& console, std::span<const std::string_view> arguments,
-               const FileNames& names) {
-  const auto maps = names.maps[SegmentKind::kTerrain] + ", " +
-                    names.maps[SegmentKind::kObject] + ", " +
-                    names.maps[SegmentKind::kVehicle];
+               const ExportNames& export_names) {
+  const FileNames& names = export_names.files;
+  auto maps = names.maps[SegmentKind::kTerrain] + ", " +
+              names.maps[SegmentKind::kObject] + ", " +
+              names.maps[SegmentKind::kVehicle];
+  if (export_names.tiled) maps += ", " + export_names.tiled->map;
   switch (arguments.size()) {
     case 0:
       console.Write("Note: No filenames were specified. Using defaults:");
@@ -52,7 +54,8 @@ void WriteNote(Console& console, std::span<const std::string_view> arguments,
   }
 }
 
-void DrawDiagram(Console& console, const FileNames& names) {
+void DrawDiagram(Console& console, const ExportNames& export_names) {
+  const FileNames& names = export_names.files;
   const std::string margin(NameWidth(names.mission) + 5, ' ');
   const std::string edge(NameWidth(names.table) + 2, kHorizontal);
   console.Write(margin + "\xDA" + edge + "\xBF      ");
@@ -67,20 +70,33 @@ void DrawDiagram(Console& console, const FileNames& names) {
   console.Write(margin + "\xC0" + edge + "\xD9      ");
   console.WriteName(names.maps[SegmentKind::kVehicle]);
   console.LineEnd();
+  if (export_names.tiled) {
+    // Under the maps: the Tiled map and its images.
+    const std::string indent(margin.size() + edge.size() + 8, ' ');
+    console.Write(indent);
+    console.WriteName(export_names.tiled->map);
+    console.LineEnd();
+    console.Write(indent);
+    console.WriteName(export_names.tiled->tiles + "/");
+    console.LineEnd();
+  }
   console.LineEnd();
 }
 
 }  // namespace
 
-FileNames ProcessCommandLine(Console& console,
-                             std::span<const std::string_view> arguments) {
+ExportNames ProcessCommandLine(Console& console,
+                               std::span<const std::string_view> arguments,
+                               bool tiled) {
   ShowBanner(console, kCyan);
-  FileNames names;
-  names.mission = ArgumentOr(arguments, 0, kDefaultMissionName);
-  names.table = ArgumentOr(arguments, 1, kDefaultTableName);
-  names.maps = MapFileNames(ArgumentOr(arguments, 2, kDefaultMapBase));
+  ExportNames names;
+  names.files.mission = ArgumentOr(arguments, 0, kDefaultMissionName);
+  names.files.table = ArgumentOr(arguments, 1, kDefaultTableName);
+  const std::string_view base = ArgumentOr(arguments, 2, kDefaultMapBase);
+  names.files.maps = MapFileNames(base);
+  if (tiled) names.tiled = TiledNames(base);
   WriteNote(console, arguments, names);
-  CheckFilePresent(names.mission);
+  CheckFilePresent(names.files.mission);
   DrawDiagram(console, names);
   console.NormalAttribute();
   return names;

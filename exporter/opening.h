@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -8,10 +9,17 @@
 
 namespace mapper::exporter {
 
+// The files of an export: the Tiled map's where it writes one.
+struct ExportNames {
+  FileNames files;
+  std::optional<TiledFileNames> tiled;
+};
+
 // Banner, note, the presence check of the mission file and the diagram of
 // which file flows where. Arguments are the command line without the
 // program's name: mission file, table file, base name of the maps.
-FileNames ProcessCommandLine(Console& console,
-                             std::span<const std::string_view> arguments);
+ExportNames ProcessCommandLine(Console& console,
+                               std::span<const std::string_view> arguments,
+                               bool tiled);
 
 }  // namespace mapper::exporter

@@ -1,8 +1,19 @@
 #include "run/program.h"
 
+#include "drawing/hex_geometry.h"
 #include "exporter/export_run.h"
 
 namespace mapper {
+namespace {
+
+constexpr Option kOptions[] = {
+    {"--tiled", 0, "",
+     "a Tiled map MAPBASE.tmj too, its tile images in MAPBASE.tiles/"},
+    {"--layout", 0, "LAYOUT",
+     "the Tiled map's: odd-r (default), even-r, odd-q or even-q"},
+};
+
+}  // namespace
 
 const Program kThisProgram = {
     .name = "mapexport",
@@ -17,10 +28,20 @@ const Program kThisProgram = {
         "(default TRANSLAT.TBL)\n"
         "  MAPBASE  the maps' base name: MAPBASE.TER, .OBJ, .VEH "
         "(default 37)\n",
-    .options = {},
+    .options = kOptions,
     .example = "mapexport MISS012.DAT TRANSLAT.TBL 12",
-    .run = [](Console& console, const CommandLine& line) {
-      exporter::RunExport(console, line.names);
-    }};
+    .run =
+        [](Console& console, const CommandLine& line) {
+          std::optional<Layout> tiled;
+          if (line.Has("--tiled")) tiled = LayoutOf(line.Value("--layout", ""));
+          exporter::RunExport(console, line.names, tiled);
+        },
+    .check_usage =
+        [](const CommandLine& line) {
+          if (line.Has("--layout") && !line.Has("--tiled")) {
+            throw UsageError{"option '--layout' needs --tiled"};
+          }
+        },
+};
 
 }  // namespace mapper

@@ -147,6 +147,14 @@ void RemoveFile(const std::string& name);
 // user's file in a shared folder with the sticky bit.
 bool RemoveFileIfAllowed(const std::string& name);
 
+// Makes the named folder, where the process's settings let others read it;
+// false where there was one already. A name taken by anything else is the
+// make's own failure.
+bool MakeFolder(const std::string& name);
+// Removes an empty folder even while the run is being interrupted; false
+// where that fails, such as for a folder that is not empty.
+bool RemoveEmptyFolder(const std::string& name) noexcept;
+
 // What separates the folders of a name: "/", and on Windows "\\" too.
 extern const std::string_view kNameSeparators;
 

@@ -449,4 +449,14 @@ bool RemoveFileIfAllowed(const std::string& name) {
   ThrowErrno("remove", name);
 }
 
+bool MakeFolder(const std::string& name) {
+  if (Retrying([&] { return mkdir(name.c_str(), 0777); }) == 0) return true;
+  if (errno == EEXIST && KindOf(name) == FileKind::kDirectory) return false;
+  ThrowErrno("make the folder", name);
+}
+
+bool RemoveEmptyFolder(const std::string& name) noexcept {
+  return RetryingQuietly([&] { return rmdir(name.c_str()); }) == 0;
+}
+
 }  // namespace mapper

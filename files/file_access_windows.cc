@@ -411,4 +411,21 @@ bool RemoveFileIfAllowed(const std::string& name) {
   ThrowLastError("remove", name);
 }
 
+bool MakeFolder(const std::string& name) {
+  if (CreateDirectoryW(Utf16(name).c_str(), nullptr)) return true;
+  if (GetLastError() == ERROR_ALREADY_EXISTS &&
+      KindOf(name) == FileKind::kDirectory) {
+    return false;
+  }
+  ThrowLastError("make the folder", name);
+}
+
+bool RemoveEmptyFolder(const std::string& name) noexcept {
+  try {
+    return RemoveDirectoryW(Utf16(name).c_str()) != 0;
+  } catch (...) {
+    return false;  // a name Windows' UTF-16 cannot hold, or no memory
+  }
+}
+
 }  // namespace mapper

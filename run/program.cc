@@ -79,6 +79,7 @@ int RunCommandLine(const Program& program,
   CommandLine line;
   try {
     line = ParseCommandLine(words, program.options);
+    if (program.check_usage != nullptr) program.check_usage(line);
   } catch (const UsageError& error) {
     const std::string name(program.name);
     const std::string text =

@@ -18,6 +18,9 @@ struct Program {
   std::string_view example;         // a command line
   // The steps, given the console and the command line that asks for a run.
   void (*run)(Console& console, const CommandLine& line);
+  // Throws a UsageError for options the program cannot take together;
+  // none where it takes any.
+  void (*check_usage)(const CommandLine& line) = nullptr;
   // Whether the command line gives standard output to what the run writes
   // there, so that the screen goes to standard error; never where none.
   bool (*report_on_standard_error)(const CommandLine& line) = nullptr;

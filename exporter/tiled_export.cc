@@ -1,0 +1,175 @@
+#include "exporter/tiled_export.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "base/stop.h"
+#include "drawing/value_drawing.h"
+#include "files/file_access.h"
+#include "format/codes_by_value.h"
+#include "format/cp437.h"
+
+namespace mapper::exporter {
+namespace {
+
+// Pixels to a unit of the drawing's hexagon (14 by 16 units): a tile big
+// enough to read its character at Tiled's first zoom.
+constexpr int kTileScale = 4;
+// Hexagons read from the mission at a time.
+constexpr std::size_t kPiece = 65536;
+
+// "terrain-065.svg": the segment's word and the character's code.
+std::string ImageName(SegmentKind kind, unsigned char code) {
+  std::string name(Traits(kind).word);
+  name += '-';
+  name += static_cast<char>('0' + code / 100);
+  name += static_cast<char>('0' + code / 10 % 10);
+  name += static_cast<char>('0' + code % 10);
+  return name + ".svg";
+}
+
+std::string TrimmedComment(std::string_view comment) {
+  const std::size_t end = comment.find_last_not_of(' ');
+  return Cp437ToUtf8(
+      comment.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+// The characters of each section, which discovery gave every value of the
+// mission: one tile each.
+PerSegment<std::vector<TiledTileEntry>> Tiles(const SegmentTables& tables,
+                                              const std::string& folder) {
+  PerSegment<std::vector<TiledTileEntry>> tiles;
+  for (const SegmentKind kind : kSegmentKinds) {
+    const TranslationTable& table = tables[kind];
+    for (int code = 1; code <= 255; ++code) {
+      if (!StandsForValue(table.values[code])) continue;
+      const auto character = static_cast<unsigned char>(code);
+      tiles[kind].push_back({character, table.values[code],
+                             TrimmedComment(table.comments[code].Text()),
+                             folder + "/" + ImageName(kind, character)});
+    }
+  }
+  return tiles;
+}
+
+// The segment's hexagons a piece at a time, each as its value's first
+// character.
+template <typename Take>
+void ForEachPiece(MissionReader& mission, SegmentKind kind, MapSize size,
+                  const CodesByValue& codes, Take take) {
+  SegmentCursor cursor = mission.Segment(kind, size);
+  std::vector<std::int16_t> values;
+  std::string piece;
+  for (std::size_t left = size.Hexagons(); left > 0;) {
+    const std::size_t count = std::min(left, kPiece);
+    values.resize(count);
+    cursor.Next(values);
+    piece.resize(count);
+    std::transform(values.begin(), values.end(), piece.begin(),
+                   [&](std::int16_t value) {
+                     return static_cast<char>(codes.First(value));
+                   });
+    take(std::string_view(piece));
+    left -= count;
+  }
+}
+
+// The object value most hexagons hold, the lowest of equals; none for a map
+// without hexagons.
+std::optional<std::int16_t> MostCommonObject(MissionReader& mission,
+                                             MapSize size,
+                                             const TableValues& values) {
+  const CodesByValue codes(values);
+  std::array<std::uint64_t, 256> counts{};
+  ForEachPiece(mission, SegmentKind::kObject, size, codes,
+               [&](std::string_view piece) {
+                 for (const char code : piece) {
+                   ++counts[static_cast<unsigned char>(code)];
+                 }
+               });
+  std::optional<std::int16_t> most;
+  std::uint64_t most_count = 0;
+  for (int code = 1; code <= 255; ++code) {
+    const std::uint64_t count = counts[code];
+    if (count == 0) continue;
+    if (count > most_count || (count == most_count && values[code] < *most)) {
+      most = values[code];
+      most_count = count;
+    }
+  }
+  return most;
+}
+
+}  // namespace
+
+TiledExport::TiledExport(const TiledFileNames& names,
+                         const std::string& mission,
+                         const SegmentTables& tables,
+                         MissionReader& mission_file, MapSize size,
+                         Layout layout)
+    : names_(names), geometry_(layout, size) {
+  layout_.size = size;
+  layout_.stagger_columns = !geometry_.pointy();
+  layout_.stagger_odd = layout == Layout::kOddR || layout == Layout::kOddQ;
+  layout_.tile_width = geometry_.HexWidth() * kTileScale;
+  layout_.tile_height = geometry_.HexHeight() * kTileScale;
+  layout_.hex_side = HexGeometry::HexSide() * kTileScale;
+  layout_.tiles = Tiles(tables, names.tiles_from_map);
+  layout_.empty[SegmentKind::kObject] =
+      MostCommonObject(mission_file, size, tables[SegmentKind::kObject].values);
+  layout_.empty[SegmentKind::kVehicle] = -1;
+  for (const SegmentKind kind : kSegmentKinds) {
+    for (const TiledTileEntry& tile : layout_.tiles[kind]) {
+      images_.push_back(names.tiles + "/" + ImageName(kind, tile.code));
+    }
+  }
+  if (KindOf(names.tiles) == FileKind::kRegular) {
+    throw Refusal{names.tiles +
+                  " is a file, not the folder of the Tiled map's images; "
+                  "nothing is written."};
+  }
+  if (MakeFolder(names.tiles)) made_folder_.name = names.tiles;
+  // The folder exists now, so that a new image's lock file has a place.
+  lock_.emplace(std::vector<std::string>{mission}, images_);
+  for (const std::string& image : images_) {
+    if (lock_->SameFile(image, mission)) {
+      throw Refusal{image + " would replace the mission file " + mission +
+                    " itself; nothing is written."};
+    }
+    CheckReplaceable(image);
+  }
+}
+
+TiledExport::MadeFolder::~MadeFolder() {
+  if (!name.empty()) RemoveEmptyFolder(name);
+}
+
+void TiledExport::Finish() {
+  lock_->Release();
+  made_folder_.name.clear();
+}
+
+void TiledExport::Write(MissionReader& mission_file,
+                        const SegmentTables& tables,
+                        OutputBatch& outputs) const {
+  StagedFile& map = outputs.Create(names_.map);
+  TiledMapWriter writer(layout_, map);
+  for (const SegmentKind kind : kSegmentKinds) {
+    const CodesByValue codes(tables[kind].values);
+    ForEachPiece(mission_file, kind, layout_.size, codes,
+                 [&](std::string_view piece) { writer.Cells(piece); });
+  }
+  writer.Finish();
+  map.StartFlush();
+  std::size_t image = 0;
+  for (const SegmentKind kind : kSegmentKinds) {
+    for (const TiledTileEntry& tile : layout_.tiles[kind]) {
+      outputs.Create(images_[image++])
+          .Write(ValueTile(kind, tile.value, tile.code, geometry_, kTileScale));
+    }
+  }
+}
+
+}  // namespace mapper::exporter
