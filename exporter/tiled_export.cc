@@ -130,16 +130,19 @@ TiledExport::TiledExport(const TiledFileNames& names,
                   " is a file, not the folder of the Tiled map's images; "
                   "nothing is written."};
   }
-  if (MakeFolder(names.tiles)) made_folder_.name = names.tiles;
-  // The folder exists now, so that a new image's lock file has a place.
-  lock_.emplace(std::vector<std::string>{mission}, images_);
+  // Before the images are locked, which the mission, locked for reading,
+  // would keep out.
+  const SystemFile mission_identity(mission, SystemFile::Access::kRead);
   for (const std::string& image : images_) {
-    if (lock_->SameFile(image, mission)) {
+    if (mission_identity.IsNamedBy(image)) {
       throw Refusal{image + " would replace the mission file " + mission +
                     " itself; nothing is written."};
     }
-    CheckReplaceable(image);
   }
+  if (MakeFolder(names.tiles)) made_folder_.name = names.tiles;
+  // The folder exists now, so that a new image's lock file has a place.
+  lock_.emplace(std::vector<std::string>{}, images_);
+  for (const std::string& image : images_) CheckReplaceable(image);
 }
 
 TiledExport::MadeFolder::~MadeFolder() {

@@ -1,0 +1,326 @@
+// Whole runs of mapexport --tiled: the Tiled map and its tile images beside
+// the ASCII maps.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "format/cp437.h"
+#include "testing/fixtures.h"
+#include "testing/program_runner.h"
+
+namespace mapper::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+constexpr std::int16_t kTank = 0x0100 + 40;
+
+// 4 x 3 hexagons; object 7 the most common, one unit.
+MissionMap SmallMap() {
+  MissionMap map;
+  map.width = 4;
+  map.height = 3;
+  map.terrain = {1, 2, 3, 1, 2, 2, 1, 3, 1, 1, 1, 2};
+  map.object = {7, 7, 9, 7, 11, 7, 7, 7, 9, 7, 7, 7};
+  map.vehicle.assign(12, -1);
+  map.vehicle[5] = kTank;
+  return map;
+}
+
+// Every value of the map has a character, value 2 two of them, and value 5
+// one but no hexagon.
+std::string SmallTable() {
+  return TableSection("TERRAIN", EntryLine('a', 1, "plain") +
+                                     EntryLine('b', 2, "wood") +
+                                     EntryLine('c', 2, "wood too") +
+                                     EntryLine('z', 5, "unused") +
+                                     EntryLine(0xB0, 3, "marsh \xB1")) +
+         TableSection("OBJECT", EntryLine('.', 7, "nothing") +
+                                    EntryLine('x', 9, "bridge") +
+                                    EntryLine('y', 11, "town")) +
+         TableSection("VEHICLE",
+                      EntryLine('-', -1, "no unit") + EntryLine('T', kTank));
+}
+
+class TiledExport : public ::testing::Test {
+ protected:
+  TiledExport() {
+    directory_.Write("MISS037.DAT", MissionFile(SmallMap()));
+    directory_.Write("TRANSLAT.TBL", SmallTable());
+  }
+  ProgramRun Export(std::vector<std::string> arguments = {"--tiled"}) {
+    return RunIn(directory_, MAPEXPORT_PATH, arguments);
+  }
+  rapidjson::Document Map() const {
+    rapidjson::Document map;
+    map.Parse(directory_.Read("37.tmj").c_str());
+    EXPECT_FALSE(map.HasParseError());
+    return map;
+  }
+  // Every file under the directory, the images' folder's too, and when it
+  // was last written.
+  std::map<std::string, fs::file_time_type> AllWriteTimes() const {
+    std::map<std::string, fs::file_time_type> times;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(directory_.path())) {
+      times[entry.path().string()] = entry.last_write_time();
+    }
+    return times;
+  }
+
+  ScratchDirectory directory_;
+};
+
+// A custom property of a tile or a layer, by name.
+const rapidjson::Value* Property(const rapidjson::Value& owner,
+                                 std::string_view name) {
+  if (!owner.HasMember("properties")) return nullptr;
+  for (const auto& property : owner["properties"].GetArray()) {
+    if (property["name"].GetString() == name) return &property["value"];
+  }
+  return nullptr;
+}
+
+struct LayoutCase {
+  std::vector<std::string> arguments;
+  std::string stagger_axis;
+  std::string stagger_index;
+  int tile_width;
+  int tile_height;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  for (const std::string& argument : c.arguments) *os << argument << " ";
+}
+
+class TiledLayouts : public TiledExport,
+                     public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(TiledLayouts, GiveTheMapItsStaggerSizeLayersAndTilesets) {
+  const LayoutCase& c = GetParam();
+  const ProgramRun run = Export(c.arguments);
+  ASSERT_EQ(run.status, 0) << run.screen;
+  const rapidjson::Document map = Map();
+  EXPECT_STREQ(map["orientation"].GetString(), "hexagonal");
+  EXPECT_EQ(map["staggeraxis"].GetString(), c.stagger_axis);
+  EXPECT_EQ(map["staggerindex"].GetString(), c.stagger_index);
+  EXPECT_EQ(map["tilewidth"].GetInt(), c.tile_width);
+  EXPECT_EQ(map["tileheight"].GetInt(), c.tile_height);
+  // A regular hexagon's side, the drawing's 8 units of 4 pixels.
+  EXPECT_EQ(map["hexsidelength"].GetInt(), 32);
+  EXPECT_FALSE(map["infinite"].GetBool());
+  EXPECT_EQ(map["width"].GetInt(), 4);
+  EXPECT_EQ(map["height"].GetInt(), 3);
+
+  // Each gid's tile, and what the tile says of itself.
+  struct Tile {
+    int value;
+    std::string character;
+    std::string comment;
+    std::string image;
+  };
+  std::map<int, Tile> tiles;
+  std::vector<std::string> tileset_names;
+  for (const auto& tileset : map["tilesets"].GetArray()) {
+    tileset_names.emplace_back(tileset["name"].GetString());
+    for (const auto& tile : tileset["tiles"].GetArray()) {
+      EXPECT_EQ(tile["imagewidth"].GetInt(), c.tile_width);
+      tiles[tileset["firstgid"].GetInt() + tile["id"].GetInt()] = {
+          Property(tile, "value")->GetInt(),
+          Property(tile, "character")->GetString(),
+          Property(tile, "comment")->GetString(), tile["image"].GetString()};
+    }
+  }
+  EXPECT_EQ(tileset_names,
+            (std::vector<std::string>{"TERRAIN", "OBJECT", "VEHICLE"}));
+  // The table's characters, in ascending code; the glyph as the screen
+  // shows it, the comment in UTF-8 without its padding.
+  ASSERT_EQ(tiles.size(), 10u);
+  EXPECT_EQ(tiles[3].character, "c");
+  EXPECT_EQ(tiles[4].value, 5) << "a tile for a value no hexagon holds";
+  EXPECT_EQ(tiles[5].character, "\u2591");
+  EXPECT_EQ(tiles[5].comment, "marsh \u2592");
+  EXPECT_EQ(tiles[5].image, "37.tiles/terrain-176.svg");
+  EXPECT_EQ(tiles[10].image, "37.tiles/vehicle-084.svg");
+
+  // The layers hold the mission's values, each through its first
+  // character; the most common object and no unit as empty cells.
+  const MissionMap mission = SmallMap();
+  const std::vector<std::int16_t>* values[] = {
+      &mission.terrain, &mission.object, &mission.vehicle};
+  const std::string names[] = {"TERRAIN", "OBJECT", "VEHICLE"};
+  const std::optional<int> empty[] = {std::nullopt, 7, -1};
+  const auto& layers = map["layers"].GetArray();
+  ASSERT_EQ(layers.Size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const rapidjson::Value& layer = layers[static_cast<unsigned>(k)];
+    SCOPED_TRACE(names[k]);
+    EXPECT_EQ(layer["name"].GetString(), names[k]);
+    const rapidjson::Value* stated = Property(layer, "empty");
+    EXPECT_EQ(stated ? std::optional<int>(stated->GetInt()) : std::nullopt,
+              empty[k]);
+    const auto& data = layer["data"].GetArray();
+    ASSERT_EQ(data.Size(), 12u);
+    for (std::size_t at = 0; at < 12; ++at) {
+      const int gid = data[static_cast<unsigned>(at)].GetInt();
+      const int value = (*values[k])[at];
+      EXPECT_EQ(gid == 0 ? empty[k] : tiles[gid].value, value) << at;
+      EXPECT_NE(tiles[gid].character, "c") << "not the first character";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, TiledLayouts,
+    ::testing::Values(
+        LayoutCase{{"--tiled"}, "y", "odd", 56, 64},
+        LayoutCase{{"--tiled", "--layout=even-r"}, "y", "even", 56, 64},
+        LayoutCase{{"--layout", "odd-q", "--tiled"}, "x", "odd", 64, 56},
+        LayoutCase{{"--tiled", "--layout", "even-q"}, "x", "even", 64, 56}));
+
+TEST_F(TiledExport, DrawsEachTileAsMapviewDrawsItsValue) {
+  const ProgramRun run = Export();
+  ASSERT_EQ(run.status, 0) << run.screen;
+  std::vector<std::string> images;
+  for (const auto& entry :
+       fs::directory_iterator(directory_.path() / "37.tiles")) {
+    images.push_back(entry.path().filename().string());
+  }
+  std::sort(images.begin(), images.end());
+  EXPECT_EQ(images, (std::vector<std::string>{
+                        "object-046.svg", "object-120.svg", "object-121.svg",
+                        "terrain-097.svg", "terrain-098.svg", "terrain-099.svg",
+                        "terrain-122.svg", "terrain-176.svg", "vehicle-045.svg",
+                        "vehicle-084.svg"}));
+  const std::string terrain = directory_.Read("37.tiles/terrain-097.svg");
+  EXPECT_TRUE(terrain.starts_with("<?xml")) << terrain;
+  EXPECT_THAT(terrain, HasSubstr("width=\"56\" height=\"64\""));
+  EXPECT_THAT(terrain, HasSubstr("<path d="));
+  EXPECT_THAT(directory_.Read("37.tiles/object-120.svg"),
+              HasSubstr(">x</text>"));
+  EXPECT_THAT(directory_.Read("37.tiles/vehicle-084.svg"), HasSubstr("<rect "));
+}
+
+TEST_F(TiledExport, NamesTheNewFilesUnderTheMaps) {
+  const ProgramRun run = Export();
+  ASSERT_EQ(run.status, 0) << run.screen;
+  EXPECT_THAT(run.screen,
+              HasSubstr("MISS037.DAT ────┤ TRANSLAT.TBL ├───>  37.OBJ\n"
+                        "                └──────────────┘      37.VEH\n"
+                        "                                      37.tmj\n"
+                        "                                      37.tiles/\n\n"));
+  const ProgramRun named = Export({"--tiled", "MISS037.DAT", "TRANSLAT.TBL"});
+  EXPECT_THAT(named.screen,
+              HasSubstr("Using defaults: 37.TER, 37.OBJ, 37.VEH, 37.tmj\n"));
+}
+
+TEST_F(TiledExport, WritesTheAsciiMapsAndTheTableAsWithoutIt) {
+  ASSERT_EQ(Export({}).status, 0);
+  const auto plain = directory_.Snapshot();
+  ASSERT_EQ(Export().status, 0);
+  auto tiled = directory_.Snapshot();
+  std::erase_if(tiled, [](const auto& file) {
+    return file.first == "37.tmj" || file.first == "37.tiles";
+  });
+  EXPECT_EQ(tiled, plain);
+}
+
+TEST_F(TiledExport, LeavesEveryFileUntouchedOnASecondRun) {
+  ASSERT_EQ(Export().status, 0);
+  const auto written = AllWriteTimes();
+  const ProgramRun second = Export();
+  ASSERT_EQ(second.status, 0) << second.screen;
+  EXPECT_EQ(AllWriteTimes(), written);
+}
+
+struct RefusalCase {
+  std::string name;
+  void (*arrange)(const ScratchDirectory& directory);
+  std::vector<std::string> arguments;
+  std::string error;  // a part of the error row
+  int status = 1;     // 0: the system's error number
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class TiledRefusals : public TiledExport,
+                      public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(TiledRefusals, LeaveEveryFile) {
+  const RefusalCase& c = GetParam();
+  c.arrange(directory_);
+  const auto before = directory_.Snapshot();
+  const ProgramRun run = Export(c.arguments);
+  if (c.status == 0) {
+    EXPECT_GT(run.status, 1);
+    EXPECT_NE(run.status, 64);
+  } else {
+    EXPECT_EQ(run.status, c.status);
+  }
+  const std::vector<std::string> errors = ErrorRows(run.screen);
+  ASSERT_EQ(errors.size(), 1u) << run.screen;
+  EXPECT_THAT(errors[0], HasSubstr(c.error));
+  EXPECT_EQ(directory_.Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TiledRefusals,
+    ::testing::Values(
+        RefusalCase{"the images' folder a file",
+                    [](const ScratchDirectory& directory) {
+                      directory.Write("37.tiles", "a file");
+                    },
+                    {"--tiled"},
+                    "37.tiles is a file, not the folder"},
+        // Refused when the set is replaced, after the folder was made,
+        // which goes again.
+        RefusalCase{"the map a directory",
+                    [](const ScratchDirectory& directory) {
+                      fs::create_directory(directory.path() / "37.tmj");
+                    },
+                    {"--tiled"},
+                    "37.tmj",
+                    0},
+        RefusalCase{"the map the mission",
+                    [](const ScratchDirectory& directory) {
+                      directory.Write("37.tmj", MissionFile(SmallMap()));
+                    },
+                    {"--tiled", "37.tmj"},
+                    "37.tmj would replace the mission file 37.tmj itself"},
+        RefusalCase{"an image the mission",
+                    [](const ScratchDirectory& directory) {
+                      fs::create_directory(directory.path() / "37.tiles");
+                      directory.Write("37.tiles/object-046.svg",
+                                      MissionFile(SmallMap()));
+                    },
+                    {"--tiled", "37.tiles/object-046.svg"},
+                    "would replace the mission file"},
+        RefusalCase{"an unknown layout",
+                    [](const ScratchDirectory&) {},
+                    {"--tiled", "--layout", "diagonal"},
+                    "Unknown layout 'diagonal'"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      std::erase(name, '\'');
+      return name;
+    });
+
+TEST_F(TiledExport, TakesALayoutOnlyWithTheTiledMap) {
+  const auto before = directory_.Snapshot();
+  const ProgramRun run =
+      RunWith(directory_, MAPEXPORT_PATH, {"--layout", "odd-q"}, {});
+  EXPECT_EQ(run.status, 64);
+  EXPECT_THAT(run.errors, HasSubstr("option '--layout' needs --tiled"));
+  EXPECT_EQ(run.screen, "");
+  EXPECT_EQ(directory_.Snapshot(), before);
+}
+
+}  // namespace
+}  // namespace mapper::testing
