@@ -11,7 +11,9 @@ namespace mapper::testing {
 // Every file of a directory by name, with its bytes.
 using Files = std::map<std::string, std::string>;
 
-// The files every run may change: the mission, the table and the three maps.
+// The files every run may change: the mission, the table and the three maps;
+// besides, those a run makes that were not there before it (the Tiled map,
+// its images and their folder).
 inline const std::vector<std::string> kTargets = {"MISS037.DAT", "TRANSLAT.TBL",
                                                   "37.TER", "37.OBJ", "37.VEH"};
 inline const std::string kTable = "TRANSLAT.TBL";
@@ -25,12 +27,14 @@ struct Scenario {
   bool replaces_a_set;
   // An input that is another name of the mission file, not a copy of it.
   std::string mission_link = "";
+  std::vector<std::string> arguments = {};  // the program's options
 };
 
 // Writes the scenario's inputs into the directory.
 void PrepareInputs(const Scenario& scenario, const ScratchDirectory& directory);
 
 // Export without a table, export over a hand-edited table and old maps,
+// export with the Tiled map,
 // import of unchanged maps, import of edited maps, and of edited maps into a
 // mission file with another name, which is written in place.
 std::vector<Scenario> SweepScenarios(const std::string& mapexport,

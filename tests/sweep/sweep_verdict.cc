@@ -58,10 +58,25 @@ std::string Join(const std::vector<std::string>& words) {
   return text;
 }
 
+bool IsFixedTarget(const std::string& name) {
+  return std::find(kTargets.begin(), kTargets.end(), name) != kTargets.end();
+}
+
+// The fixed targets, then the files the clean run made.
+std::vector<std::string> Targets(const Expectation& expectation) {
+  std::vector<std::string> names = kTargets;
+  for (const auto& [name, bytes] : expectation.clean) {
+    if (!expectation.before.contains(name) && !IsFixedTarget(name)) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
 std::vector<std::string> TargetsIn(const Expectation& expectation,
                                    const Files& after, State state) {
   std::vector<std::string> names;
-  for (const std::string& name : kTargets) {
+  for (const std::string& name : Targets(expectation)) {
     if (StateOf(expectation, after, name) == state) names.push_back(name);
   }
   return names;
@@ -71,8 +86,8 @@ std::vector<std::string> Leftovers(const Expectation& expectation,
                                    const Files& after) {
   std::vector<std::string> names;
   for (const auto& [name, bytes] : after) {
-    if (!expectation.before.contains(name) &&
-        std::find(kTargets.begin(), kTargets.end(), name) == kTargets.end()) {
+    if (!expectation.before.contains(name) && !IsFixedTarget(name) &&
+        !expectation.clean.contains(name)) {
       names.push_back(name);
     }
   }
@@ -151,7 +166,7 @@ std::vector<std::string> TargetStates(const Expectation& expectation,
                                       const Files& after) {
   constexpr const char* kNames[] = {"same", "old", "new", "damaged"};
   std::vector<std::string> states;
-  for (const std::string& name : kTargets) {
+  for (const std::string& name : Targets(expectation)) {
     const State state = StateOf(expectation, after, name);
     states.push_back(name + " " + kNames[static_cast<int>(state)] +
                      (after.contains(name) ? "" : " (absent)"));
@@ -179,9 +194,11 @@ Verdict JudgeFailedCall(const Expectation& expectation, const TracedCall& call,
   // new set is in place.
   bool removal_reported = false;
   for (const std::string& name : verdict.leftovers) {
-    const bool reported = RemovedName(*faulty.hit) == name && run.status != 0 &&
-                          rows.size() == 1 &&
-                          rows.front().find(name) != std::string::npos;
+    // The call names the file by its path, a leftover by its place here.
+    const bool reported =
+        RemovedName(*faulty.hit) == name.substr(name.rfind('/') + 1) &&
+        run.status != 0 && rows.size() == 1 &&
+        rows.front().find(name) != std::string::npos;
     if (!reported) violations.push_back("left " + name + " behind");
     removal_reported = removal_reported || reported;
   }

@@ -83,9 +83,17 @@ struct Outcome {
   Verdict verdict;
 };
 
+// Every file, those in folders too ("37.tiles/terrain-065.svg"), and each
+// folder as "<dir>".
 Files FilesIn(const ScratchDirectory& directory) {
-  const auto snapshot = directory.Snapshot();
-  return Files(snapshot.begin(), snapshot.end());
+  Files files;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(directory.path())) {
+    const std::string name =
+        entry.path().lexically_relative(directory.path()).generic_string();
+    files[name] = entry.is_directory() ? "<dir>" : directory.Read(name);
+  }
+  return files;
 }
 
 // strace writes its trace to a file, so the program's standard error stays
@@ -95,7 +103,7 @@ std::vector<std::string> Strace(const ScratchDirectory& directory,
                                 const std::string& trace_file,
                                 const std::string& calls,
                                 const std::vector<std::string>& more,
-                                const std::string& program) {
+                                const Scenario& scenario) {
   std::vector<std::string> command = {"strace",
                                       "-o",
                                       trace_file,
@@ -108,7 +116,9 @@ std::vector<std::string> Strace(const ScratchDirectory& directory,
                                       "-E",
                                       "TMPDIR=" + directory.path().string()};
   command.insert(command.end(), more.begin(), more.end());
-  command.push_back(program);
+  command.push_back(scenario.program);
+  command.insert(command.end(), scenario.arguments.begin(),
+                 scenario.arguments.end());
   return command;
 }
 
@@ -120,9 +130,9 @@ Swept SweepClean(const Scenario& scenario, const ScratchDirectory& work) {
   ScratchDirectory directory;
   PrepareInputs(scenario, directory);
   const std::string trace = "clean-" + scenario.name;
-  const ProgramRun run =
-      RunCommandIn(directory, Strace(directory, TracePath(work, trace),
-                                     FileCallNames(), {}, scenario.program));
+  const ProgramRun run = RunCommandIn(
+      directory,
+      Strace(directory, TracePath(work, trace), FileCallNames(), {}, scenario));
   if (run.status != 0 || !ErrorRows(run.screen).empty()) {
     throw std::runtime_error("the run of " + scenario.name +
                              " without a fault did not complete (status " +
@@ -172,7 +182,7 @@ Outcome RunCase(const Case& sweep_case, const ScratchDirectory& work,
       directory, Strace(directory, TracePath(work, trace), call.name,
                         {"-e", "inject=" + call.name + ":" + fault +
                                    ":when=" + sweep_case.Ordinal()},
-                        scenario.program));
+                        scenario));
   outcome.faulty.after = FilesIn(directory);
   outcome.faulty.hit =
       FindCall(ParseTrace(work.Read(trace)), call.name, call.ordinal);

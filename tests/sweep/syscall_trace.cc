@@ -18,7 +18,7 @@ const std::set<std::string, std::less<>> kNameCalls = {
     "renameat2",  "link",       "linkat",     "symlink",  "symlinkat",
     "unlink",     "unlinkat",   "chmod",      "fchmodat", "chown",
     "lchown",     "fchownat",   "truncate",   "mkdir",    "mkdirat",
-    "utimensat"};
+    "rmdir",      "utimensat"};
 
 // Calls on a descriptor, which strace -y shows with the file's path.
 const std::set<std::string, std::less<>> kDescriptorCalls = {
