@@ -74,6 +74,8 @@ class SystemFile {
   bool TryLock(Lock kind);
   // Whether `name` still names this file.
   bool IsNamedBy(const std::string& name) const;
+  // Whether the two are one file, without looking up a name.
+  bool SameFileAs(const SystemFile& other) const;
   // The number of names the file has in the file system.
   std::uint64_t LinkCount() const;
   // The number of bytes it holds.

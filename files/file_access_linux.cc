@@ -261,17 +261,33 @@ bool SystemFile::TryLock(Lock kind) {
   ThrowErrno("lock", shown_name_);
 }
 
-bool SystemFile::IsNamedBy(const std::string& name) const {
-  if (!native_->identity) {
+namespace {
+
+// The file's device and number, looked up once.
+std::pair<dev_t, ino_t> IdentityOf(SystemFile::Native& native,
+                                   const std::string& shown_name) {
+  if (!native.identity) {
     struct stat mine {};
-    if (Retrying([&] { return fstat(native_->descriptor, &mine); }) != 0) {
-      ThrowErrno("check", shown_name_);
+    if (Retrying([&] { return fstat(native.descriptor, &mine); }) != 0) {
+      ThrowErrno("check", shown_name);
     }
-    native_->identity.emplace(mine.st_dev, mine.st_ino);
+    native.identity.emplace(mine.st_dev, mine.st_ino);
   }
+  return *native.identity;
+}
+
+}  // namespace
+
+bool SystemFile::IsNamedBy(const std::string& name) const {
+  const auto identity = IdentityOf(*native_, shown_name_);
   struct stat named {};
   return StatusOf(name, named) &&
-         std::pair(named.st_dev, named.st_ino) == *native_->identity;
+         std::pair(named.st_dev, named.st_ino) == identity;
+}
+
+bool SystemFile::SameFileAs(const SystemFile& other) const {
+  return IdentityOf(*native_, shown_name_) ==
+         IdentityOf(*other.native_, other.shown_name_);
 }
 
 std::uint64_t SystemFile::LinkCount() const {

@@ -252,6 +252,17 @@ bool SystemFile::IsNamedBy(const std::string& name) const {
          mine.nFileIndexLow == named.nFileIndexLow;
 }
 
+bool SystemFile::SameFileAs(const SystemFile& other) const {
+  BY_HANDLE_FILE_INFORMATION mine{}, theirs{};
+  if (!Identify(native_->handle, mine)) ThrowLastError("check", shown_name_);
+  if (!Identify(other.native_->handle, theirs)) {
+    ThrowLastError("check", other.shown_name_);
+  }
+  return mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+         mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+         mine.nFileIndexLow == theirs.nFileIndexLow;
+}
+
 std::uint64_t SystemFile::LinkCount() const {
   BY_HANDLE_FILE_INFORMATION information{};
   if (!Identify(native_->handle, information)) {

@@ -110,17 +110,24 @@ std::size_t RunLock::Strengthen(std::size_t held, const std::string& name,
   return held;
 }
 
+// Another name of a file already held; the file opened first, so that a
+// run of many names looks each up once.
+std::optional<std::size_t> RunLock::HeldAs(const SystemFile& file) const {
+  for (std::size_t k = 0; k < held_.size(); ++k) {
+    if (held_[k].file.SameFileAs(file)) return k;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::size_t> RunLock::HoldFile(const std::string& name,
                                              Lock kind) {
-  for (std::size_t k = 0; k < held_.size(); ++k) {
-    if (held_[k].file.IsNamedBy(name)) return Strengthen(k, name, kind);
-  }
   std::optional<SystemFile> file;
   try {
     file.emplace(name, SystemFile::Access::kRead);
   } catch (const Stop&) {
     return kNotHeld;
   }
+  if (const auto held = HeldAs(*file)) return Strengthen(*held, name, kind);
   if (!file->TryLock(kind)) RefuseHeld(name);
   if (!file->IsNamedBy(name)) return std::nullopt;
   held_.push_back(Held{std::move(*file), kind, ""});
@@ -130,17 +137,16 @@ std::optional<std::size_t> RunLock::HoldFile(const std::string& name,
 std::optional<std::size_t> RunLock::HoldNewName(const std::string& name,
                                                 Lock kind) {
   const std::string lock_file = SiblingName(name, kNameSeparators, "lock");
-  // Another name of the same place has its lock file already.
-  for (std::size_t k = 0; k < held_.size(); ++k) {
-    if (!held_[k].lock_file.empty() && held_[k].file.IsNamedBy(lock_file)) {
-      return Strengthen(k, name, kind);
-    }
-  }
   std::optional<SystemFile> file;
   try {
     file.emplace(SystemFile::OpenLockFile(lock_file));
   } catch (const Stop&) {
     return kNotHeld;
+  }
+  // Another name of the same place has its lock file already.
+  if (const auto held = HeldAs(*file);
+      held && !held_[*held].lock_file.empty()) {
+    return Strengthen(*held, name, kind);
   }
   bool locked;
   try {

@@ -55,6 +55,7 @@ class RunLock {
   static constexpr std::size_t kNotHeld = static_cast<std::size_t>(-1);
 
   std::size_t Hold(const std::string& name, SystemFile::Lock kind);
+  std::optional<std::size_t> HeldAs(const SystemFile& file) const;
   // Where it is held, or kNotHeld; nothing where the run must look again.
   std::optional<std::size_t> HoldFile(const std::string& name,
                                       SystemFile::Lock kind);
