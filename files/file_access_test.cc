@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "base/stop.h"
+#include "testing/scratch_directory.h"
 
 namespace mapper {
 namespace {
@@ -40,6 +44,26 @@ INSTANTIATE_TEST_SUITE_P(
         SiblingCase{
             kAccents,
             std::string(".").append(kAccents, 0, 246).append(".XXXXXX")}));
+
+// A folder the run makes is told apart from one that was there, and only
+// an empty one is removed again.
+TEST(Folders, AreMadeOnceAndRemovedOnlyEmpty) {
+  const testing::ScratchDirectory directory;
+  const std::string folder = (directory.path() / "37.tiles").string();
+  EXPECT_TRUE(MakeFolder(folder));
+  EXPECT_EQ(KindOf(folder), FileKind::kDirectory);
+  EXPECT_FALSE(MakeFolder(folder)) << "there already";
+  directory.Write("37.tiles/terrain-065.svg", "<svg/>");
+  EXPECT_FALSE(RemoveEmptyFolder(folder));
+  EXPECT_EQ(KindOf(folder), FileKind::kDirectory);
+  std::filesystem::remove(directory.path() / "37.tiles/terrain-065.svg");
+  EXPECT_TRUE(RemoveEmptyFolder(folder));
+  EXPECT_EQ(KindOf(folder), FileKind::kAbsent);
+
+  directory.Write("37.tmj", "{}");
+  EXPECT_THROW(MakeFolder((directory.path() / "37.tmj").string()), FileFailure)
+      << "a name a file has";
+}
 
 }  // namespace
 }  // namespace mapper
