@@ -45,4 +45,9 @@ inline PerSegment<std::string> MapFileNames(std::string_view base) {
   return names;
 }
 
+// The Tiled map that holds the three maps of a base name.
+inline std::string TiledMapName(std::string_view base) {
+  return std::string(base) + ".tmj";
+}
+
 }  // namespace mapper
