@@ -58,8 +58,8 @@ class SegmentCells final : public TiledCellSink {
     }
   }
 
-  void Cells(SegmentKind layer, std::span<const std::uint32_t> gids) override {
-    if (layer != kind_) return;
+  bool Takes(SegmentKind layer) const override { return layer == kind_; }
+  void Cells(SegmentKind, std::span<const std::uint32_t> gids) override {
     characters_.resize(gids.size());
     for (std::size_t k = 0; k < gids.size(); ++k) {
       characters_[k] = CharacterOf(gids[k]);
@@ -98,7 +98,7 @@ class SegmentCells final : public TiledCellSink {
   }
 
   [[noreturn]] void Refuse(const std::string& what) const {
-    throw Refusal(map_name_ + ", layer " + layer_.name + ", " +
+    throw Refusal("Tiled map " + map_name_ + ", layer " + layer_.name + ", " +
                   TiledCellPlace(index_, map_.width) + ": " + what);
   }
 
@@ -131,10 +131,10 @@ void TiledMaps::Open(MapSize size, const PerSegment<TableValues>& tables) {
   };
   map_ = ReadTiledMap(name_, FileBlocks(name_), tileset_files);
   if (map_.width != size.width || map_.height != size.height) {
-    throw Refusal(name_ + ": the map is " + std::to_string(map_.width) + " x " +
-                  std::to_string(map_.height) + " hexagons; the mission's is " +
-                  std::to_string(size.width) + " x " +
-                  std::to_string(size.height) + ".");
+    throw Refusal(
+        "Tiled map " + name_ + ": the map is " + std::to_string(map_.width) +
+        " x " + std::to_string(map_.height) + " hexagons; the mission's is " +
+        std::to_string(size.width) + " x " + std::to_string(size.height) + ".");
   }
   tables_ = tables;
 }

@@ -2,64 +2,17 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace mapper::testing {
 namespace {
 
-std::string Base64(const std::string& bytes) {
-  constexpr char kDigits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string text;
-  for (std::size_t k = 0; k < bytes.size(); k += 3) {
-    std::uint32_t group = static_cast<unsigned char>(bytes[k]) << 16;
-    if (k + 1 < bytes.size()) {
-      group |= static_cast<unsigned char>(bytes[k + 1]) << 8;
-    }
-    if (k + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[k + 2]);
-    text += kDigits[group >> 18];
-    text += kDigits[(group >> 12) & 63];
-    text += k + 1 < bytes.size() ? kDigits[(group >> 6) & 63] : '=';
-    text += k + 2 < bytes.size() ? kDigits[group & 63] : '=';
-  }
-  return text;
-}
-
-// zlib's stream, or with a gzip header and trailer.
-std::string Compressed(const std::string& bytes, bool gzip) {
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 31 : 15, 8,
-                   Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("deflateInit2");
-  }
-  std::string out(deflateBound(&stream, bytes.size()) + 32, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (result != Z_STREAM_END) throw std::runtime_error("deflate");
-  return out;
-}
-
 std::string Data(const TiledLayerJson& layer) {
-  if (layer.compression.empty()) {
-    std::string text = "[";
-    for (std::size_t k = 0; k < layer.gids.size(); ++k) {
-      text += (k > 0 ? ", " : "") + std::to_string(layer.gids[k]);
-    }
-    return text + "]";
-  }
-  std::string bytes;
-  for (const std::uint32_t gid : layer.gids) {
-    for (int shift = 0; shift < 32; shift += 8) {
-      bytes += static_cast<char>((gid >> shift) & 0xFF);
-    }
-  }
+  if (layer.compression.empty()) return ArrayOf(layer.gids);
+  std::string bytes = LittleEndian(layer.gids);
   if (layer.compression != "none") {
-    bytes = Compressed(bytes, layer.compression == "gzip");
+    bytes = Deflated(bytes, layer.compression == "gzip" ? 31 : 15);
   }
   return "\"" + Base64(bytes) + "\"";
 }
@@ -120,6 +73,61 @@ std::string TilesetFields(const TiledTilesetJson& tileset) {
 }
 
 }  // namespace
+
+std::string LittleEndian(const std::vector<std::uint32_t>& gids) {
+  std::string bytes;
+  for (const std::uint32_t gid : gids) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      bytes += static_cast<char>(gid >> shift);
+    }
+  }
+  return bytes;
+}
+
+std::string Base64(const std::string& bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (std::size_t k = 0; k < bytes.size(); k += 3) {
+    std::uint32_t bits = 0;
+    for (std::size_t j = 0; j < 3; ++j) {
+      bits = bits << 8 |
+             (k + j < bytes.size() ? static_cast<unsigned char>(bytes[k + j])
+                                   : 0u);
+    }
+    const std::size_t chars = std::min<std::size_t>(4, bytes.size() - k + 1);
+    for (std::size_t j = 0; j < 4; ++j) {
+      text += j < chars ? kAlphabet[(bits >> (18 - 6 * j)) & 63] : '=';
+    }
+  }
+  return text;
+}
+
+std::string Deflated(const std::string& bytes, int window_bits) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window_bits, 8,
+                   Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2");
+  }
+  std::string out(deflateBound(&stream, bytes.size()) + 32, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("deflate");
+  return out;
+}
+
+std::string ArrayOf(const std::vector<std::uint32_t>& gids) {
+  std::string text = "[";
+  for (const std::uint32_t gid : gids) {
+    text += (text.size() > 1 ? ", " : "") + std::to_string(gid);
+  }
+  return text + "]";
+}
 
 std::string TiledMapText(const TiledMapJson& map) {
   std::string text =

@@ -42,6 +42,15 @@ struct TiledMapJson {
   std::vector<TiledTilesetJson> tilesets;
 };
 
+// A layer's gids as Tiled's base64 data holds them before encoding: 32-bit
+// little-endian.
+std::string LittleEndian(const std::vector<std::uint32_t>& gids);
+std::string Base64(const std::string& bytes);
+// zlib's stream (window bits 15) or gzip's (31).
+std::string Deflated(const std::string& bytes, int window_bits);
+// A JSON array of the gids.
+std::string ArrayOf(const std::vector<std::uint32_t>& gids);
+
 // The .tmj text of the map; an external tileset is named, not written.
 std::string TiledMapText(const TiledMapJson& map);
 // The .tsj text of a tileset file.

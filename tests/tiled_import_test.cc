@@ -294,40 +294,46 @@ TEST_P(TiledRefusals, LeaveEveryFileAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Refusals, TiledRefusals,
     ::testing::Values(
-        RefusalCase{"AnotherSize",
-                    [](TiledMapJson& map) {
-                      map.width = 6;
-                      map.height = 2;
-                    },
-                    "37.tmj: the map is 6 x 2 hexagons; the mission's is 4 x "
-                    "3."},
-        RefusalCase{"AnotherLayersTileset",
-                    [](TiledMapJson& map) { map.layers[1].gids[5] = 6; },
-                    "37.tmj, layer OBJECT, hexagon 6 (row 1, column 1): a "
-                    "tile of tileset 'VEHICLE' is painted in layer 'OBJECT', "
-                    "which takes only tileset 'OBJECT'."},
+        RefusalCase{
+            "AnotherSize",
+            [](TiledMapJson& map) {
+              map.width = 6;
+              map.height = 2;
+            },
+            "Tiled map 37.tmj: the map is 6 x 2 hexagons; the mission's is 4 x "
+            "3."},
+        RefusalCase{
+            "AnotherLayersTileset",
+            [](TiledMapJson& map) { map.layers[1].gids[5] = 6; },
+            "Tiled map 37.tmj, layer OBJECT, hexagon 6 (row 1, column 1): a "
+            "tile of tileset 'VEHICLE' is painted in layer 'OBJECT', "
+            "which takes only tileset 'OBJECT'."},
         RefusalCase{"EmptyWithoutEmpty",
                     [](TiledMapJson& map) { map.layers[0].gids[11] = 0; },
-                    "37.tmj, layer TERRAIN, hexagon 12 (row 2, column 3): the "
+                    "Tiled map 37.tmj, layer TERRAIN, hexagon 12 (row 2, "
+                    "column 3): the "
                     "cell is empty, and the layer has no `empty` property to "
                     "say what that stands for."},
-        RefusalCase{"EmptyOfNoCharacter",
-                    [](TiledMapJson& map) { map.layers[1].empty = 99; },
-                    "37.tmj, layer OBJECT, hexagon 2 (row 0, column 1): the "
-                    "cell is empty, which stands for the value 99 (the "
-                    "layer's `empty`), and no character of the table has "
-                    "that value."},
+        RefusalCase{
+            "EmptyOfNoCharacter",
+            [](TiledMapJson& map) { map.layers[1].empty = 99; },
+            "Tiled map 37.tmj, layer OBJECT, hexagon 2 (row 0, column 1): the "
+            "cell is empty, which stands for the value 99 (the "
+            "layer's `empty`), and no character of the table has "
+            "that value."},
         RefusalCase{"NoCharacter",
                     [](TiledMapJson& map) {
                       map.tilesets[0].tiles[1].character.reset();
                     },
-                    "37.tmj, layer TERRAIN, hexagon 3 (row 0, column 2): tile "
+                    "Tiled map 37.tmj, layer TERRAIN, hexagon 3 (row 0, column "
+                    "2): tile "
                     "1 of tileset 'TERRAIN' has no `character` property."},
         RefusalCase{"TwoCharacters",
                     [](TiledMapJson& map) {
                       map.tilesets[0].tiles[2].character = "HH";
                     },
-                    "37.tmj, layer TERRAIN, hexagon 4 (row 0, column 3): tile "
+                    "Tiled map 37.tmj, layer TERRAIN, hexagon 4 (row 0, column "
+                    "3): tile "
                     "2 of tileset 'TERRAIN' has the `character` \"HH\", which "
                     "is not one character."}),
     [](const auto& info) { return info.param.name; });
