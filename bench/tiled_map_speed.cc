@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "format/table_loader.h"
-
 #include "format/tiled_map_reader.h"
 #include "format/tiled_map_writer.h"
 
@@ -123,8 +122,8 @@ void FromMaps(const char* table_name, const std::string& base,
     const mapper::TableValues& values = tables[kind].values;
     for (int code = 1; code < 256; ++code) {
       if (!mapper::StandsForValue(values[code])) continue;
-      layout.tiles[kind].push_back({static_cast<unsigned char>(code),
-                                    values[code], "", "tiles/t.svg"});
+      layout.tiles[kind].push_back(
+          {static_cast<unsigned char>(code), values[code], "", "tiles/t.svg"});
       if (kind == SegmentKind::kVehicle && values[code] == -1) {
         layout.empty[kind] = -1;
       }
