@@ -380,5 +380,30 @@ TEST_F(TiledImport, ReadsWhatTiledWrote) {
   }
 }
 
+// A designer's edits saved by Tiled itself, in each layer format: a unit
+// erased, a tile flipped, an object painted.
+TEST_F(TiledImport, ReadsTheMapTiledSavedAgain) {
+  MissionMap expected = kImported;
+  expected.vehicle[0] = -1;
+  expected.object[11] = 500;
+  for (const std::string compression : {"", "none", "zlib", "gzip"}) {
+    SCOPED_TRACE("layer data: " + compression);
+    TiledMapJson map = ExampleMap();
+    SetCompression(map, compression);
+    map.layers[2].gids[0] = 0;
+    map.layers[0].gids[0] |= 0x80000000;
+    map.layers[1].gids[11] = 4;
+    WriteMission();
+    directory_.Write("edited.tmj", TiledMapText(map));
+    const ProgramRun save = RunCommandIn(
+        directory_, {"env", "QT_QPA_PLATFORM=offscreen", "tiled",
+                     "--export-map", "json", "edited.tmj", "37.tmj"});
+    ASSERT_EQ(save.status, 0) << save.errors;
+    const ProgramRun run = Run(kImport, {"--tiled"});
+    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(expected));
+  }
+}
+
 }  // namespace
 }  // namespace mapper::testing
