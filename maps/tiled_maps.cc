@@ -45,6 +45,7 @@ class SegmentCells final : public TiledCellSink {
         conversion_(conversion) {
     if (own_ != nullptr) {
       for (const TiledTile& tile : own_->tiles) {
+        if (tile.id >= kCachedTiles) break;
         if (tile.id >= codes_.size()) codes_.resize(tile.id + 1, -1);
         codes_[tile.id] = tile.code;
       }
@@ -90,6 +91,9 @@ class SegmentCells final : public TiledCellSink {
       return static_cast<char>(codes_[id]);
     }
     const TiledTile* tile = own_->TileOf(gid);
+    if (id >= kCachedTiles && tile != nullptr && tile->code >= 0) {
+      return static_cast<char>(tile->code);
+    }
     Refuse("tile " + std::to_string(id) + " of tileset " + Quoted(own_->name) +
            (tile == nullptr || tile->glyph.empty()
                 ? " has no `character` property."
@@ -108,7 +112,9 @@ class SegmentCells final : public TiledCellSink {
   const TiledLayer& layer_;
   const TiledTileset* own_;
   MapConversion& conversion_;
-  // Each tile's code by its id; -1 for none.
+  // Each tile's code by its id, for the ids a table's tileset has; -1 for
+  // none. A tile of a larger id is looked up in the tileset.
+  static constexpr std::uint32_t kCachedTiles = 1024;
   std::vector<int> codes_;
   std::optional<char> empty_code_;
   std::string characters_;

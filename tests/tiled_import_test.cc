@@ -353,6 +353,19 @@ TEST_F(TiledImport, ViewDrawsTheMapsOwnLayout) {
                         "TRANSLAT.TBL"));
 }
 
+// The Tiled map is one of the files the run reads.
+TEST_F(TiledImport, ViewNeverDrawsOverTheTiledMap) {
+  WriteMission();
+  WriteTiled(ExampleMap());
+  const Files before = directory_.Snapshot();
+  const ProgramRun run = Run(kView, {"--tiled", "-o", "37.tmj"});
+  EXPECT_EQ(ErrorRows(run.screen),
+            std::vector<std::string>{"*** ERROR: The picture 37.tmj would "
+                                     "replace 37.tmj, which this run reads."});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(directory_.Snapshot(), before);
+}
+
 // The maps Tiled 1.8 saved itself, in each of its forms of layer data.
 TEST_F(TiledImport, ReadsWhatTiledWrote) {
   MissionMap expected = UniformMap(6, 4, -1);
