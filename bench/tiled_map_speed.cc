@@ -1,11 +1,18 @@
 // The Tiled map reader and writer on their own, for bench/run:
 //   tiled_map_speed write SIDE FILE   a SIDE x SIDE map of generated cells
 //   tiled_map_speed read FILE         both passes, 64 KB blocks at a time
+//   tiled_map_speed from-maps TABLE BASE FILE
+//                                     the Tiled map of the ASCII maps BASE.TER,
+//                                     .OBJ, .VEH and their table, a row at a
+//                                     time, for mapimport --tiled
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "format/table_loader.h"
 #include "format/tiled_map_reader.h"
 #include "format/tiled_map_writer.h"
 
@@ -86,6 +93,56 @@ void Write(int side, const char* name) {
   std::fclose(file);
 }
 
+// Every character of each section a tile; an empty vehicle cell is no unit
+// where the table has a character for that.
+void FromMaps(const char* table_name, const std::string& base,
+              const char* name) {
+  std::ifstream table_file(table_name, std::ios::binary);
+  const std::string contents{std::istreambuf_iterator<char>(table_file), {}};
+  const mapper::SegmentTables tables = mapper::ReadTable(contents, table_name);
+  std::vector<std::ifstream> maps;
+  for (const SegmentKind kind : mapper::kSegmentKinds) {
+    maps.emplace_back(base + std::string(mapper::Traits(kind).extension),
+                      std::ios::binary);
+  }
+  std::string row;
+  std::getline(maps[0], row);
+  if (!row.empty() && row.back() == '\r') row.pop_back();
+  mapper::TiledMapLayout layout;
+  std::int16_t height = 0;
+  for (std::string line; std::getline(maps[0], line);) ++height;
+  layout.size = {static_cast<std::int16_t>(row.size()),
+                 static_cast<std::int16_t>(height + 1)};
+  maps[0].clear();
+  maps[0].seekg(0);
+  layout.tile_width = 28;
+  layout.tile_height = 32;
+  layout.hex_side = 16;
+  for (const SegmentKind kind : mapper::kSegmentKinds) {
+    const mapper::TableValues& values = tables[kind].values;
+    for (int code = 1; code < 256; ++code) {
+      if (!mapper::StandsForValue(values[code])) continue;
+      layout.tiles[kind].push_back(
+          {static_cast<unsigned char>(code), values[code], "", "tiles/t.svg"});
+      if (kind == SegmentKind::kVehicle && values[code] == -1) {
+        layout.empty[kind] = -1;
+      }
+    }
+  }
+  std::FILE* file = std::fopen(name, "wb");
+  if (file == nullptr) std::exit(1);
+  FileSink sink(file);
+  mapper::TiledMapWriter writer(layout, sink);
+  for (std::ifstream& map : maps) {
+    for (int y = 0; y < layout.size.height && std::getline(map, row); ++y) {
+      if (!row.empty() && row.back() == '\r') row.pop_back();
+      writer.Cells(row);
+    }
+  }
+  writer.Finish();
+  std::fclose(file);
+}
+
 void Read(const char* name) {
   const mapper::TiledMap map =
       mapper::ReadTiledMap(name, FileBlocks(name), nullptr);
@@ -102,9 +159,12 @@ int main(int argc, char** argv) {
     Write(std::atoi(argv[2]), argv[3]);
   } else if (mode == "read" && argc == 3) {
     Read(argv[2]);
+  } else if (mode == "from-maps" && argc == 5) {
+    FromMaps(argv[2], argv[3], argv[4]);
   } else {
     std::fprintf(stderr,
-                 "usage: tiled_map_speed write SIDE FILE | read FILE\n");
+                 "usage: tiled_map_speed write SIDE FILE | read FILE | "
+                 "from-maps TABLE BASE FILE\n");
     return 2;
   }
 }

@@ -28,6 +28,11 @@ void MapConversion::Finish() {
   PassOnWords();
 }
 
+void MapConversion::FeedHexagons(std::string_view characters) {
+  Give(characters);
+  PassOnWords();
+}
+
 void MapConversion::PassOnWords() {
   values_.Write({reinterpret_cast<const char*>(words_.data()),
                  words_.size() * sizeof(std::uint16_t)});

@@ -38,6 +38,9 @@ class MapConversion final : private LineReceiver {
   void Feed(std::string_view block);
   // After the file's last block read.
   void Finish();
+  // Hexagons' characters one after the other, from a map that has no lines
+  // of text: each character is a hexagon, a line break too.
+  void FeedHexagons(std::string_view characters);
 
   // The hexagons the text gave, up to the number the map needs.
   std::size_t hexagons() const { return given_; }

@@ -173,5 +173,21 @@ TEST(MapConversion, TakesNothingOnceTheMapIsComplete) {
   EXPECT_EQ(Words(sink.bytes), (std::vector<std::int16_t>{'@', 'A'}));
 }
 
+// A map without lines of text: a line break is a hexagon's character, and
+// nothing is filled up with blanks.
+TEST(MapConversion, TakesHexagonsWithoutLines) {
+  StringSink sink;
+  const TableValues identity = Identity();
+  MapConversion conversion(identity, {2, 2}, sink);
+  conversion.FeedHexagons("@\n");
+  conversion.FeedHexagons("\r");
+  EXPECT_FALSE(conversion.complete());
+  EXPECT_EQ(conversion.hexagons(), 3u);
+  conversion.FeedHexagons("AB");
+  EXPECT_TRUE(conversion.complete());
+  EXPECT_EQ(Words(sink.bytes),
+            (std::vector<std::int16_t>{'@', '\n', '\r', 'A'}));
+}
+
 }  // namespace
 }  // namespace mapper

@@ -91,6 +91,9 @@ class TiledCellSink {
  public:
   virtual void Cells(SegmentKind layer,
                      std::span<const std::uint32_t> gids) = 0;
+  // Whether it takes a layer's cells at all: the data of one it does not is
+  // skipped unread.
+  virtual bool Takes(SegmentKind /*layer*/) const { return true; }
 
  protected:
   ~TiledCellSink() = default;

@@ -384,13 +384,16 @@ void TiledHandler::NoDataString() {
 
 // A layer's data starts: a JSON array (after its '[') or, at its key, maybe
 // a base64 string. Only the second pass reads it, and only a segment
-// layer's; else an array is skipped and a string dropped.
+// layer's that the sink takes; else an array is skipped and a string
+// dropped.
 void TiledHandler::LayerDataStart(std::size_t layer, bool array) {
   std::optional<SegmentKind> kind;
   if (pass_ == Pass::kCells && layer < map_.layers.size() &&
       map_.layers[layer].base64 != array) {
     for (const SegmentKind segment : kSegmentKinds) {
-      if (map_.segment_layers[segment] == layer) kind = segment;
+      if (map_.segment_layers[segment] == layer && cells_->Takes(segment)) {
+        kind = segment;
+      }
     }
   }
   if (!kind) {
@@ -649,7 +652,7 @@ void ReadTiledCells(const std::string& map_name, const TiledMap& map,
   handler.set_cells(&cells);
   ParseJson(handler, stream);
   for (const SegmentKind kind : kSegmentKinds) {
-    if (!handler.cells_read(kind)) {
+    if (cells.Takes(kind) && !handler.cells_read(kind)) {
       handler.Refuse(", layer " + SegmentName(kind) + ": it has no data.");
     }
   }

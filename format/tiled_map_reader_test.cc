@@ -1,7 +1,6 @@
 #include "format/tiled_map_reader.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <map>
 #include <string>
@@ -10,9 +9,15 @@
 #include "base/stop.h"
 #include "testing/caught.h"
 #include "testing/fixtures.h"
+#include "testing/tiled_json.h"
 
 namespace mapper {
 namespace {
+
+using testing::ArrayOf;
+using testing::Base64;
+using testing::Deflated;
+using testing::LittleEndian;
 
 // The text in blocks of the given size, as a file is read.
 BlockSource BlocksOf(std::string text, std::size_t block) {
@@ -63,62 +68,9 @@ std::string RefusalOf(const std::string& text,
   return refusal ? refusal->what() : "";
 }
 
-std::string LittleEndian(const std::vector<std::uint32_t>& gids) {
-  std::string bytes;
-  for (const std::uint32_t gid : gids) {
-    for (int shift = 0; shift < 32; shift += 8) {
-      bytes += static_cast<char>(gid >> shift);
-    }
-  }
-  return bytes;
-}
-
-std::string Base64(const std::string& bytes) {
-  static constexpr char kAlphabet[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string text;
-  for (std::size_t k = 0; k < bytes.size(); k += 3) {
-    std::uint32_t bits = 0;
-    for (std::size_t j = 0; j < 3; ++j) {
-      bits = bits << 8 |
-             (k + j < bytes.size() ? static_cast<unsigned char>(bytes[k + j])
-                                   : 0u);
-    }
-    const std::size_t chars = std::min<std::size_t>(4, bytes.size() - k + 1);
-    for (std::size_t j = 0; j < 4; ++j) {
-      text += j < chars ? kAlphabet[(bits >> (18 - 6 * j)) & 63] : '=';
-    }
-  }
-  return text;
-}
-
-// zlib's stream (window bits 15) or gzip's (31).
-std::string Deflated(const std::string& bytes, int window_bits) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, window_bits, 8,
-               Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&stream, bytes.size()) + 32, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
 const std::vector<std::uint32_t> kTerrain = {1, 2, 1, 2, 2, 1};
 const std::vector<std::uint32_t> kObjects = {0, 3, 0, 0, 0, 0};
 const std::vector<std::uint32_t> kVehicles = {0, 0, 0, 0, 0, 4};
-
-std::string ArrayOf(const std::vector<std::uint32_t>& gids) {
-  std::string text = "[";
-  for (const std::uint32_t gid : gids) {
-    text += (text.size() > 1 ? ", " : "") + std::to_string(gid);
-  }
-  return text + "]";
-}
 
 // A layer object, its data as given, the rest as Tiled writes it.
 std::string Layer(const std::string& name, const std::string& data,
@@ -242,6 +194,31 @@ TEST(TiledMapReaderTest, ReadsEveryFormOfLayerDataInAnyBlocks) {
       EXPECT_EQ(read.cells[SegmentKind::kTerrain], kTerrain);
       EXPECT_EQ(read.cells[SegmentKind::kVehicle], kVehicles);
     }
+  }
+}
+
+// A layer the sink does not take is skipped unread, however its data looks.
+TEST(TiledMapReaderTest, GivesOnlyTheLayersTheSinkTakes) {
+  class VehiclesOnly final : public TiledCellSink {
+   public:
+    void Cells(SegmentKind layer,
+               std::span<const std::uint32_t> gids) override {
+      EXPECT_EQ(layer, SegmentKind::kVehicle);
+      cells.insert(cells.end(), gids.begin(), gids.end());
+    }
+    bool Takes(SegmentKind layer) const override {
+      return layer == SegmentKind::kVehicle;
+    }
+    std::vector<std::uint32_t> cells;
+  };
+  const std::string text = Map(ThreeLayers(ArrayOf(kTerrain)));
+  const TiledMap map = ReadTiledMap("M.tmj", BlocksOf(text, 7), FilesOf({}));
+  const std::string terrain_of_a_tile_of_no_tileset =
+      Map(ThreeLayers(ArrayOf({1, 2, 1, 2, 2, 99})));
+  for (const std::string& read : {text, terrain_of_a_tile_of_no_tileset}) {
+    VehiclesOnly sink;
+    ReadTiledCells("M.tmj", map, BlocksOf(read, 7), sink);
+    EXPECT_EQ(sink.cells, kVehicles);
   }
 }
 

@@ -124,13 +124,13 @@ void ReportChanges(Console& console, const FileNames& names,
 }  // namespace
 
 void RunImport(Console& console, std::span<const std::string_view> arguments,
-               ImportMode mode) {
-  const FileNames names = ProcessCommandLine(console, arguments);
+               ImportMode mode, bool tiled) {
+  std::unique_ptr<MapSource> maps;
+  const FileNames names = ProcessCommandLine(console, arguments, tiled, maps);
   const bool dry_run = mode == ImportMode::kDryRun;
-  const AsciiMaps maps(names.maps);
   // Only a dry run leaves the mission file to other runs that read it.
   std::vector<std::string> read = {names.table};
-  const std::vector<std::string> map_files = maps.Files();
+  const std::vector<std::string> map_files = maps->Files();
   read.insert(read.end(), map_files.begin(), map_files.end());
   std::vector<std::string> written;
   (dry_run ? read : written).push_back(names.mission);
@@ -139,10 +139,12 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
       ReadMapSize(names.mission, dry_run ? MissionReader::Access::kRead
                                          : MissionReader::Access::kReadWrite);
   const PerSegment<TableValues> tables = LoadTables(names.table);
+  maps->Open(size, tables);
+  maps->TellLeftAlone(console);
   if (dry_run) {
-    ReportChanges(console, names, maps, size, tables);
+    ReportChanges(console, names, *maps, size, tables);
   } else {
-    Import(console, names, maps, size, tables);
+    Import(console, names, *maps, size, tables);
   }
   lock.Release();
 }

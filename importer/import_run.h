@@ -16,8 +16,9 @@ enum class ImportMode { kWrite, kDryRun };
 
 // The importer's steps, in their fixed order: every file is read and every
 // character converted before the mission file is replaced. The arguments
-// are the names of the command line.
+// are the names of the command line; tiled, the maps are the Tiled map of
+// the base name.
 void RunImport(Console& console, std::span<const std::string_view> arguments,
-               ImportMode mode);
+               ImportMode mode, bool tiled);
 
 }  // namespace mapper::importer

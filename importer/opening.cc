@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "maps/tiled_maps.h"
 #include "run/maps_diagram.h"
 #include "screen/banner.h"
 
@@ -30,22 +31,26 @@ void WriteNote(Console& console, std::span<const std::string_view> arguments,
   console.LineEnd();
 }
 
-void DrawDiagram(Console& console, const FileNames& names) {
-  DrawMapsDiagram(console, names, names.mission, false);
+void DrawDiagram(Console& console, const FileNames& names,
+                 const MapSource& maps) {
+  DrawMapsDiagram(console, maps.Files(), names.table, names.mission, false);
   console.LineEnd();
 }
 
 }  // namespace
 
 FileNames ProcessCommandLine(Console& console,
-                             std::span<const std::string_view> arguments) {
+                             std::span<const std::string_view> arguments,
+                             bool tiled, std::unique_ptr<MapSource>& maps) {
   ShowBanner(console, kBlue);
   FileNames names;
-  names.maps = MapFileNames(ArgumentOr(arguments, 0, kDefaultMapBase));
+  const std::string_view base = ArgumentOr(arguments, 0, kDefaultMapBase);
+  names.maps = MapFileNames(base);
+  maps = MapSourceOf(names.maps, TiledNames(base).map, tiled);
   names.table = ArgumentOr(arguments, 1, kDefaultTableName);
   names.mission = ArgumentOr(arguments, 2, kDefaultMissionName);
   WriteNote(console, arguments, names);
-  DrawDiagram(console, names);
+  DrawDiagram(console, names, *maps);
   console.NormalAttribute();
   return names;
 }

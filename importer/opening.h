@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string_view>
 
+#include "maps/map_source.h"
 #include "run/file_names.h"
 #include "screen/console.h"
 
@@ -10,8 +12,10 @@ namespace mapper::importer {
 
 // Banner, note and the diagram of which file flows where; no file is tested
 // here. Arguments are the command line without the program's name: base name
-// of the maps, table file, mission file.
+// of the maps, table file, mission file. The maps are the ASCII maps of the
+// base name or, where tiled, its Tiled map.
 FileNames ProcessCommandLine(Console& console,
-                             std::span<const std::string_view> arguments);
+                             std::span<const std::string_view> arguments,
+                             bool tiled, std::unique_ptr<MapSource>& maps);
 
 }  // namespace mapper::importer

@@ -7,6 +7,7 @@ namespace {
 
 constexpr Option kOptions[] = {
     {"--dry-run", 'n', "", "show what an import would change; write nothing"},
+    {"--tiled", 0, "", "read the Tiled map MAPBASE.tmj in place of the maps"},
 };
 
 }  // namespace
@@ -28,7 +29,8 @@ const Program kThisProgram = {
     .run = [](Console& console, const CommandLine& line) {
       importer::RunImport(console, line.names,
                           line.Has("--dry-run") ? importer::ImportMode::kDryRun
-                                                : importer::ImportMode::kWrite);
+                                                : importer::ImportMode::kWrite,
+                          line.Has("--tiled"));
     }};
 
 }  // namespace mapper

@@ -9,6 +9,7 @@
 #include "format/map_conversion.h"
 #include "format/segment.h"
 #include "format/translation_table.h"
+#include "screen/console.h"
 
 namespace mapper {
 
@@ -23,6 +24,14 @@ class MapSource {
   virtual std::vector<std::string> Files() const = 0;
   // Whether any of them exists.
   virtual bool Present() const = 0;
+  // Before the segments: reads what they need, checked against the
+  // mission's size and the tables the import converts through. The ASCII
+  // maps need nothing.
+  virtual void Open(MapSize /*size*/,
+                    const PerSegment<TableValues>& /*tables*/) {}
+  // After Open: a row on what the files hold that the reading leaves alone,
+  // if they hold any such thing.
+  virtual void TellLeftAlone(Console& /*console*/) const {}
   // Reads the segment once and converts its characters through the table
   // into the sink; a segment of fewer hexagons than the map needs is
   // refused. Gives the first character without a value, if any.

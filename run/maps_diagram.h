@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
 
-#include "run/file_names.h"
 #include "screen/console.h"
 
 namespace mapper {
@@ -16,9 +17,14 @@ inline constexpr std::size_t kMapsDiagramIndent = 18;
 //                   37.TER ┐   ┌──────────────┐
 // Using filenames:  37.OBJ ┼───┤ TRANSLAT.TBL ├──> MISS037.DAT
 //                   37.VEH ┘   └──────────────┘
+// One file that holds the three maps stands on the middle row:
+//                            ┌──────────────┐
+// Using filenames:  37.tmj ────┤ TRANSLAT.TBL ├──> MISS037.DAT
+//                            └──────────────┘
 // Where another input joins from below, the maps' line goes on down past the
-// last map (┤) for the caller to draw it.
-void DrawMapsDiagram(Console& console, const FileNames& names,
-                     std::string_view target, bool joined_below);
+// last map (┤, or ┬ and │ below one file) for the caller to draw it.
+void DrawMapsDiagram(Console& console, std::span<const std::string> maps,
+                     std::string_view table, std::string_view target,
+                     bool joined_below);
 
 }  // namespace mapper

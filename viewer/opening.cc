@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "maps/tiled_maps.h"
 #include "run/maps_diagram.h"
 #include "screen/banner.h"
 
@@ -17,13 +19,13 @@ constexpr int kGreen = 2;
 //                   37.VEH ┤   └──────────────┘
 //              MISS037.DAT ┘
 void DrawDiagram(Console& console, const FileNames& names,
-                 const std::string& picture) {
-  DrawMapsDiagram(console, names,
+                 const MapSource& maps, const std::string& picture) {
+  const std::vector<std::string> map_files = maps.Files();
+  DrawMapsDiagram(console, map_files, names.table,
                   picture == kStandardOutputName ? "standard output" : picture,
                   true);
   // The mission's name ends where the maps' names end.
-  const std::size_t end =
-      kMapsDiagramIndent + NameWidth(names.maps[SegmentKind::kVehicle]);
+  const std::size_t end = kMapsDiagramIndent + NameWidth(map_files.back());
   const std::size_t width = NameWidth(names.mission);
   console.Write(std::string(end > width ? end - width : 0, ' '));
   console.WriteName(names.mission);
@@ -36,15 +38,18 @@ void DrawDiagram(Console& console, const FileNames& names,
 
 FileNames ProcessCommandLine(Console& console,
                              std::span<const std::string_view> arguments,
-                             std::string_view output, std::string& picture) {
+                             std::string_view output, bool tiled,
+                             std::string& picture,
+                             std::unique_ptr<MapSource>& maps) {
   ShowBanner(console, kGreen);
   FileNames names;
   names.mission = ArgumentOr(arguments, 0, kDefaultMissionName);
   names.table = ArgumentOr(arguments, 1, kDefaultTableName);
   const std::string_view base = ArgumentOr(arguments, 2, kDefaultMapBase);
   names.maps = MapFileNames(base);
+  maps = MapSourceOf(names.maps, TiledNames(base).map, tiled);
   picture = output.empty() ? std::string(base) + ".svg" : std::string(output);
-  DrawDiagram(console, names, picture);
+  DrawDiagram(console, names, *maps, picture);
   console.NormalAttribute();
   return names;
 }

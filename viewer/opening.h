@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "maps/map_source.h"
 #include "run/file_names.h"
 #include "screen/console.h"
 
@@ -15,9 +17,12 @@ inline constexpr std::string_view kStandardOutputName = "-";
 // Banner and the diagram of which file flows where; no file is tested here.
 // Arguments are the names of the command line, in the exporter's order:
 // mission file, table file, base name of the maps. The picture is named by
-// -o, or else after the maps.
+// -o, or else after the maps. The maps are the ASCII maps of the base name
+// or, where tiled, its Tiled map.
 FileNames ProcessCommandLine(Console& console,
                              std::span<const std::string_view> arguments,
-                             std::string_view output, std::string& picture);
+                             std::string_view output, bool tiled,
+                             std::string& picture,
+                             std::unique_ptr<MapSource>& maps);
 
 }  // namespace mapper::viewer

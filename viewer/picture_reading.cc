@@ -93,11 +93,16 @@ MapPicture ReadMissionPicture(const FileNames& names) {
   return picture;
 }
 
-MapPicture ReadImportPicture(const FileNames& names, const MapSource& maps) {
+MapPicture ReadImportPicture(const FileNames& names, MapSource& maps) {
   MapPicture picture;
   picture.from_maps = true;
   picture.size = ReadMapSize(names.mission, MissionReader::Access::kRead);
   picture.tables = LoadTablesWithComments(names.table);
+  PerSegment<TableValues> tables;
+  for (SegmentKind kind : kSegmentKinds) {
+    tables[kind] = picture.tables[kind].values;
+  }
+  maps.Open(picture.size, tables);
   picture.marks.assign(picture.size.Hexagons(), 0);
   MissionReader mission(names.mission, MissionReader::Access::kRead);
   const TableValues codes = CharacterCodes();

@@ -11,11 +11,10 @@ namespace mapper::viewer {
 // the import reads it, where there is one.
 MapPicture ReadMissionPicture(const FileNames& names);
 
-// The maps read and converted as the import converts them, the table read
-// once as the import reads it,, and compared
-// with the mission as its dry run compares them. A character without a
-// value does not stop the reading: its hexagon is marked, and the rest is
-// read on.
-MapPicture ReadImportPicture(const FileNames& names, const MapSource& maps);
+// The maps opened and converted as the import converts them, the table read
+// once as the import reads it, and compared with the mission as its dry run
+// compares them. A character without a value does not stop the reading: its
+// hexagon is marked, and the rest is read on.
+MapPicture ReadImportPicture(const FileNames& names, MapSource& maps);
 
 }  // namespace mapper::viewer

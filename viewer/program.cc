@@ -9,7 +9,9 @@ namespace {
 constexpr Option kOptions[] = {
     {"--output", 'o', "FILE",
      "picture file (default MAPBASE.svg; -: standard output)"},
-    {"--layout", 0, "LAYOUT", "odd-r (default), even-r, odd-q or even-q"},
+    {"--layout", 0, "LAYOUT",
+     "odd-r (default; a Tiled map's own), even-r, odd-q or even-q"},
+    {"--tiled", 0, "", "read the Tiled map MAPBASE.tmj in place of the maps"},
 };
 
 }  // namespace
@@ -32,7 +34,7 @@ const Program kThisProgram = {
     .run =
         [](Console& console, const CommandLine& line) {
           viewer::RunView(console, line.names, line.Value("--output", ""),
-                          line.Value("--layout", ""));
+                          line.Value("--layout", ""), line.Has("--tiled"));
         },
     .report_on_standard_error =
         [](const CommandLine& line) {

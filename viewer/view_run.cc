@@ -1,5 +1,6 @@
 #include "viewer/view_run.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,7 @@
 #include "files/file_access.h"
 #include "files/run_lock.h"
 #include "files/staged_file.h"
-#include "maps/map_source.h"
+#include "maps/tiled_maps.h"
 #include "screen/report_output.h"
 #include "viewer/opening.h"
 #include "viewer/picture_reading.h"
@@ -62,6 +63,13 @@ std::string ImportOutcome(const MapPicture& picture) {
          std::to_string(picture.changes[SegmentKind::kVehicle]) +
          " vehicle hexagons of " + std::to_string(picture.size.Hexagons()) +
          ".";
+}
+
+// The layout a Tiled map's stagger states.
+Layout StaggerLayout(const TiledMap& map) {
+  const bool even = map.stagger_index == "even";
+  if (map.stagger_axis == "x") return even ? Layout::kEvenQ : Layout::kOddQ;
+  return even ? Layout::kEvenR : Layout::kOddR;
 }
 
 void WriteHeadings(MapPicture& picture, const FileNames& names,
@@ -140,14 +148,15 @@ void Report(Console& console, const MapPicture& picture, Layout layout,
 }  // namespace
 
 void RunView(Console& console, std::span<const std::string_view> arguments,
-             std::string_view output, std::string_view layout_word) {
+             std::string_view output, std::string_view layout_word,
+             bool tiled) {
   std::string picture_name;
+  std::unique_ptr<MapSource> maps;
   const FileNames names =
-      ProcessCommandLine(console, arguments, output, picture_name);
-  const Layout layout = LayoutOf(layout_word);
-  const AsciiMaps maps(names.maps);
+      ProcessCommandLine(console, arguments, output, tiled, picture_name, maps);
+  Layout layout = LayoutOf(layout_word);
   std::vector<std::string> read = {names.mission, names.table};
-  const std::vector<std::string> map_files = maps.Files();
+  const std::vector<std::string> map_files = maps->Files();
   read.insert(read.end(), map_files.begin(), map_files.end());
   std::vector<std::string> written;
   if (picture_name != kStandardOutputName) written.push_back(picture_name);
@@ -155,13 +164,18 @@ void RunView(Console& console, std::span<const std::string_view> arguments,
   RefuseInputAsPicture(picture_name, read, lock);
   if (picture_name != kStandardOutputName) CheckReplaceable(picture_name);
   MapPicture picture;
-  if (maps.Present()) {
-    picture = ReadImportPicture(names, maps);
+  if (maps->Present()) {
+    picture = ReadImportPicture(names, *maps);
+    maps->TellLeftAlone(console);
+    const auto* tiled_maps = dynamic_cast<const TiledMaps*>(maps.get());
+    if (tiled_maps != nullptr && layout_word.empty()) {
+      layout = StaggerLayout(tiled_maps->map());
+    }
   } else {
     CheckFilePresent(names.mission);
     picture = ReadMissionPicture(names);
   }
-  WriteHeadings(picture, names, maps, layout);
+  WriteHeadings(picture, names, *maps, layout);
   if (!picture.undefined.empty()) {
     ListUndefined(console, picture, names.table);
   }

@@ -1,0 +1,181 @@
+#include "maps/tiled_maps.h"
+
+#include <memory>
+#include <string_view>
+
+#include "base/stop.h"
+#include "files/file_access.h"
+#include "format/tiled_map_reader.h"
+
+namespace mapper {
+namespace {
+
+// An open file's blocks as the reader takes them, one pass from its start.
+BlockSource FileBlocks(const std::string& name) {
+  constexpr std::size_t kBlockSize = 1 << 16;
+  struct Reading {
+    SystemFile file;
+    std::unique_ptr<char[]> block;
+    std::uint64_t offset = 0;
+  };
+  auto reading = std::make_shared<Reading>(
+      Reading{OpenPresentFile(name),
+              std::make_unique_for_overwrite<char[]>(kBlockSize)});
+  return [reading]() -> std::string_view {
+    const std::size_t got =
+        reading->file.ReadAt(reading->offset, reading->block.get(), kBlockSize);
+    reading->offset += got;
+    return {reading->block.get(), got};
+  };
+}
+
+std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+
+// One segment's cells, as characters, into the conversion.
+class SegmentCells final : public TiledCellSink {
+ public:
+  SegmentCells(const std::string& map_name, const TiledMap& map,
+               SegmentKind kind, const TableValues& table,
+               MapConversion& conversion)
+      : map_name_(map_name),
+        map_(map),
+        kind_(kind),
+        layer_(map.SegmentLayer(kind)),
+        own_(map.TilesetNamed(layer_.name)),
+        conversion_(conversion) {
+    if (own_ != nullptr) {
+      for (const TiledTile& tile : own_->tiles) {
+        if (tile.id >= kCachedTiles) break;
+        if (tile.id >= codes_.size()) codes_.resize(tile.id + 1, -1);
+        codes_[tile.id] = tile.code;
+      }
+    }
+    if (layer_.empty) {
+      for (int code = 1; code <= 255 && !empty_code_; ++code) {
+        if (StandsForValue(table[code]) && table[code] == *layer_.empty) {
+          empty_code_ = static_cast<char>(code);
+        }
+      }
+    }
+  }
+
+  bool Takes(SegmentKind layer) const override { return layer == kind_; }
+  void Cells(SegmentKind, std::span<const std::uint32_t> gids) override {
+    characters_.resize(gids.size());
+    for (std::size_t k = 0; k < gids.size(); ++k) {
+      characters_[k] = CharacterOf(gids[k]);
+      ++index_;
+    }
+    conversion_.FeedHexagons(characters_);
+  }
+
+ private:
+  char CharacterOf(std::uint32_t gid) const {
+    if (gid == 0) {
+      if (empty_code_) return *empty_code_;
+      Refuse(layer_.empty
+                 ? "the cell is empty, which stands for the value " +
+                       std::to_string(*layer_.empty) +
+                       " (the layer's `empty`), and no character of the "
+                       "table has that value."
+                 : "the cell is empty, and the layer has no `empty` "
+                   "property to say what that stands for.");
+    }
+    if (own_ == nullptr || !own_->Holds(gid)) {
+      Refuse("a tile of tileset " + Quoted(map_.TilesetOf(gid)->name) +
+             " is painted in layer " + Quoted(layer_.name) +
+             ", which takes only tileset " + Quoted(layer_.name) + ".");
+    }
+    const std::uint32_t id = gid - own_->first_gid;
+    if (id < codes_.size() && codes_[id] >= 0) {
+      return static_cast<char>(codes_[id]);
+    }
+    const TiledTile* tile = own_->TileOf(gid);
+    if (id >= kCachedTiles && tile != nullptr && tile->code >= 0) {
+      return static_cast<char>(tile->code);
+    }
+    Refuse("tile " + std::to_string(id) + " of tileset " + Quoted(own_->name) +
+           (tile == nullptr || tile->glyph.empty()
+                ? " has no `character` property."
+                : " has the `character` \"" + tile->glyph +
+                      "\", which is not one character."));
+  }
+
+  [[noreturn]] void Refuse(const std::string& what) const {
+    throw Refusal("Tiled map " + map_name_ + ", layer " + layer_.name + ", " +
+                  TiledCellPlace(index_, map_.width) + ": " + what);
+  }
+
+  const std::string& map_name_;
+  const TiledMap& map_;
+  SegmentKind kind_;
+  const TiledLayer& layer_;
+  const TiledTileset* own_;
+  MapConversion& conversion_;
+  // Each tile's code by its id, for the ids a table's tileset has; -1 for
+  // none. A tile of a larger id is looked up in the tileset.
+  static constexpr std::uint32_t kCachedTiles = 1024;
+  std::vector<int> codes_;
+  std::optional<char> empty_code_;
+  std::string characters_;
+  std::size_t index_ = 0;
+};
+
+}  // namespace
+
+bool TiledMaps::Present() const { return KindOf(name_) != FileKind::kAbsent; }
+
+void TiledMaps::Open(MapSize size, const PerSegment<TableValues>& tables) {
+  const std::string folder = FolderOf(name_);
+  const TilesetFiles tileset_files =
+      [&](const std::string& source) -> std::optional<std::string> {
+    const std::string name = folder == "." ? source : folder + "/" + source;
+    if (KindOf(name) == FileKind::kAbsent) return std::nullopt;
+    tileset_locks_.push_back(std::make_unique<RunLock>(
+        std::vector<std::string>{name}, std::vector<std::string>{}));
+    return ReadFileContents(OpenPresentFile(name));
+  };
+  map_ = ReadTiledMap(name_, FileBlocks(name_), tileset_files);
+  if (map_.width != size.width || map_.height != size.height) {
+    throw Refusal(
+        "Tiled map " + name_ + ": the map is " + std::to_string(map_.width) +
+        " x " + std::to_string(map_.height) + " hexagons; the mission's is " +
+        std::to_string(size.width) + " x " + std::to_string(size.height) + ".");
+  }
+  tables_ = tables;
+}
+
+void TiledMaps::TellLeftAlone(Console& console) const {
+  const std::vector<std::string> others = map_.OtherLayers();
+  if (others.empty()) return;
+  console.Write("Left alone in ");
+  console.WriteName(name_);
+  console.Write(others.size() == 1 ? ": the layer " : ": the layers ");
+  for (std::size_t k = 0; k < others.size(); ++k) {
+    if (k > 0) console.Write(", ");
+    console.Write("'");
+    console.WriteName(others[k]);
+    console.Write("'");
+  }
+  console.Write(".");
+  console.LineEnd();
+}
+
+std::optional<UndefinedCharacter> TiledMaps::Convert(SegmentKind kind,
+                                                     const TableValues& table,
+                                                     MapSize size,
+                                                     ByteSink& values) const {
+  MapConversion conversion(table, size, values);
+  SegmentCells cells(name_, map_, kind, tables_[kind], conversion);
+  ReadTiledCells(name_, map_, FileBlocks(name_), cells);
+  return conversion.undefined();
+}
+
+std::unique_ptr<MapSource> MapSourceOf(const PerSegment<std::string>& ascii,
+                                       const std::string& tiled_name,
+                                       bool tiled) {
+  if (tiled) return std::make_unique<TiledMaps>(tiled_name);
+  return std::make_unique<AsciiMaps>(ascii);
+}
+
+}  // namespace mapper

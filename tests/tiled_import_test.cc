@@ -1,0 +1,422 @@
+// mapimport --tiled, its dry run and mapview --tiled as a whole: a Tiled map
+// in any form Tiled writes imports as the equivalent ASCII maps do, the
+// designer's own layers are named and left alone, and each refusal leaves
+// every file as it was.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testing/fixtures.h"
+#include "testing/program_runner.h"
+#include "testing/program_texts.h"
+#include "testing/screen_heads.h"
+#include "testing/tiled_json.h"
+
+namespace mapper::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kImport = MAPIMPORT_PATH;
+const std::string kView = MAPVIEW_PATH;
+
+constexpr std::int16_t kOld = 7;
+
+const std::string kTable =
+    kTableTitle + "\r\n\r\n" +
+    TableSection("TERRAIN",
+                 EntryLine('.', 10) + EntryLine('F', 11) + EntryLine('H', 12)) +
+    TableSection("OBJECT", EntryLine(' ', 0) + EntryLine('T', 500)) +
+    TableSection("VEHICLE", EntryLine(' ', -1) + EntryLine('1', 257) +
+                                EntryLine('2', 514));
+
+// A 4 x 3 map as ASCII maps and as the Tiled map that paints the same:
+// terrain gids 1 to 3 ('.', 'F', 'H'), object 4 ('T'), vehicle 5 and 6 ('1',
+// '2'); the blanks of the objects and vehicles are empty cells.
+const std::vector<std::string> kTerrainRows = {"..FH", "F..H", "HHHH"};
+const std::vector<std::string> kObjectRows = {"T   ", "  T ", "    "};
+const std::vector<std::string> kVehicleRows = {"1   ", "   2", "  1 "};
+
+TiledMapJson ExampleMap() {
+  return {4,
+          3,
+          "y",
+          "odd",
+          {{"TERRAIN", {1, 1, 2, 3, 2, 1, 1, 3, 3, 3, 3, 3}},
+           {"OBJECT", {4, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0}, 0},
+           {"VEHICLE", {5, 0, 0, 0, 0, 0, 0, 6, 0, 0, 5, 0}, -1}},
+          {{"TERRAIN", 1, {{0, ".", 10}, {1, "F", 11}, {2, "H", 12}}},
+           {"OBJECT", 4, {{0, "T", 500}}},
+           {"VEHICLE", 5, {{0, "1", 257}, {1, "2", 514}}}}};
+}
+
+const MissionMap kImported = {
+    4,
+    3,
+    {10, 10, 11, 12, 11, 10, 10, 12, 12, 12, 12, 12},
+    {500, 0, 0, 0, 0, 0, 500, 0, 0, 0, 0, 0},
+    {257, -1, -1, -1, -1, -1, -1, 514, -1, -1, 257, -1}};
+
+const std::string kTiledImportHead =
+    kBanner + "\n\n" +
+    "                             ┌──────────────┐\n"
+    "Using filenames:  37.tmj ────┤ TRANSLAT.TBL ├──> MISS037.DAT\n"
+    "                             └──────────────┘\n\n";
+
+const std::string kProgressAndSuccess =
+    "Terrain segment done.\nObject segment done.\nVehicle segment done.\n\n"
+    "Translation succeeded.\n";
+
+// The screen with the diagram's map names in place of the Tiled map's.
+std::string AsAsciiScreen(std::string screen) {
+  for (const auto& [tiled, ascii] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"\n                             ┌",
+            "\n                  37.TER ┐   ┌"},
+           {"\nUsing filenames:  37.tmj ────┤",
+            "\nUsing filenames:  37.OBJ ┼───┤"},
+           {"\n                             └",
+            "\n                  37.VEH ┘   └"}}) {
+    const std::size_t at = screen.find(tiled);
+    if (at != std::string::npos) screen.replace(at, tiled.size(), ascii);
+  }
+  return screen;
+}
+
+class TiledImport : public ::testing::Test {
+ protected:
+  void WriteMission(MissionMap mission = UniformMap(4, 3, kOld)) {
+    directory_.Write("MISS037.DAT", MissionFile(mission));
+    directory_.Write("TRANSLAT.TBL", kTable);
+  }
+  void WriteTiled(const TiledMapJson& map) {
+    directory_.Write("37.tmj", TiledMapText(map));
+  }
+  void WriteAscii(const std::vector<std::string>& terrain) {
+    directory_.Write("37.TER", AsciiMapFile(terrain));
+    directory_.Write("37.OBJ", AsciiMapFile(kObjectRows));
+    directory_.Write("37.VEH", AsciiMapFile(kVehicleRows));
+  }
+  ProgramRun Run(const std::string& program,
+                 const std::vector<std::string>& arguments) {
+    return RunIn(directory_, program, arguments);
+  }
+
+  ScratchDirectory directory_;
+};
+
+struct FormCase {
+  std::string name;
+  std::function<void(TiledMapJson&)> edit;
+  std::string left_alone;  // the screen's row, if any
+};
+
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
+
+class TiledForms : public TiledImport,
+                   public ::testing::WithParamInterface<FormCase> {};
+
+// Every form imports the example's values; only the one file changes.
+TEST_P(TiledForms, ImportAsTheAsciiMapsDo) {
+  TiledMapJson map = ExampleMap();
+  GetParam().edit(map);
+  WriteMission();
+  WriteTiled(map);
+  for (const TiledTilesetJson& tileset : map.tilesets) {
+    if (!tileset.source.empty()) {
+      directory_.Write(tileset.source, TiledTilesetText(tileset));
+    }
+  }
+  const Files before = directory_.Snapshot();
+  const ProgramRun run = Run(kImport, {"--tiled"});
+  EXPECT_EQ(run.screen,
+            kTiledImportHead + GetParam().left_alone + kProgressAndSuccess);
+  EXPECT_EQ(run.status, 0);
+  Files after = before;
+  for (auto& [name, bytes] : after) {
+    if (name == "MISS037.DAT") bytes = MissionFile(kImported);
+  }
+  EXPECT_EQ(directory_.Snapshot(), after);
+}
+
+void SetCompression(TiledMapJson& map, const std::string& compression) {
+  for (TiledLayerJson& layer : map.layers) layer.compression = compression;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TiledForms,
+    ::testing::Values(
+        FormCase{"Array", [](TiledMapJson&) {}, ""},
+        FormCase{"Base64",
+                 [](TiledMapJson& map) { SetCompression(map, "none"); }, ""},
+        FormCase{"Zlib", [](TiledMapJson& map) { SetCompression(map, "zlib"); },
+                 ""},
+        FormCase{"Gzip", [](TiledMapJson& map) { SetCompression(map, "gzip"); },
+                 ""},
+        FormCase{"ExternalTilesets",
+                 [](TiledMapJson& map) {
+                   map.tilesets[0].source = "terrain.tsj";
+                   map.tilesets[2].source = "units.tsj";
+                 },
+                 ""},
+        // Flipped, mirrored and turned: the same tile.
+        FormCase{"FlippedCells",
+                 [](TiledMapJson& map) {
+                   map.layers[0].gids[0] |= 0x80000000;
+                   map.layers[0].gids[3] |= 0x40000000;
+                   map.layers[1].gids[0] |= 0x20000000;
+                   map.layers[2].gids[7] |= 0x10000000;
+                 },
+                 ""},
+        FormCase{"ExtraLayers",
+                 [](TiledMapJson& map) {
+                   map.layers.insert(map.layers.begin(), {"notes", {}});
+                   map.layers.push_back(
+                       {"roads", std::vector<std::uint32_t>(12, 4)});
+                 },
+                 "Left alone in 37.tmj: the layers 'notes', 'roads'.\n"},
+        FormCase{"OneExtraLayer",
+                 [](TiledMapJson& map) {
+                   map.layers.push_back({"notes", {}});
+                 },
+                 "Left alone in 37.tmj: the layer 'notes'.\n"},
+        // A unit erased with the eraser is no unit, whatever was there.
+        FormCase{"ErasedUnit",
+                 [](TiledMapJson& map) {
+                   map.layers[2].gids = {5, 0, 0, 0, 0, 0, 0, 6, 0, 0, 5, 0};
+                 },
+                 ""}),
+    [](const auto& info) { return info.param.name; });
+
+// The erased unit replaces a unit the mission had.
+TEST_F(TiledImport, AnErasedUnitImportsAsNoUnit) {
+  MissionMap mission = UniformMap(4, 3, kOld);
+  mission.vehicle[1] = 257;
+  WriteMission(mission);
+  WriteTiled(ExampleMap());
+  EXPECT_EQ(Run(kImport, {"--tiled"}).status, 0);
+  EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(kImported));
+}
+
+// The same edit through either kind of map: the same mission, the same
+// screen of the import and the dry run, the same stop on a character
+// without a value, and mapview counts what the dry run lists.
+TEST_F(TiledImport, SaysAndWritesWhatTheAsciiMapsWould) {
+  struct Case {
+    std::vector<std::string> terrain_rows;
+    std::vector<std::uint32_t> terrain_gids;
+    TiledTileJson extra_tile;
+  };
+  // 'X' is in the tileset but not the table: the stop names hexagon 6.
+  for (const Case& c :
+       {Case{kTerrainRows, ExampleMap().layers[0].gids, {3, "X", 0}},
+        Case{{"..FH", "FX.H", "HHHH"},
+             {1, 1, 2, 3, 2, 4, 1, 3, 3, 3, 3, 3},
+             {3, "X", 0}}}) {
+    MissionMap mission = UniformMap(4, 3, kOld);
+    mission.terrain = kImported.terrain;
+    mission.terrain[0] = 12;
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--dry-run"}}) {
+      WriteMission(mission);
+      WriteAscii(c.terrain_rows);
+      const ProgramRun ascii = Run(kImport, options);
+      const std::string ascii_mission = directory_.Read("MISS037.DAT");
+
+      ScratchDirectory tiled_directory;
+      TiledMapJson map = ExampleMap();
+      map.layers[0].gids = c.terrain_gids;
+      map.tilesets[0].tiles.push_back(c.extra_tile);
+      map.tilesets[1].first_gid = 5;
+      map.tilesets[2].first_gid = 6;
+      for (std::uint32_t& gid : map.layers[1].gids) gid += gid != 0;
+      for (std::uint32_t& gid : map.layers[2].gids) gid += gid != 0;
+      tiled_directory.Write("MISS037.DAT", MissionFile(mission));
+      tiled_directory.Write("TRANSLAT.TBL", kTable);
+      tiled_directory.Write("37.tmj", TiledMapText(map));
+      std::vector<std::string> tiled_options = options;
+      tiled_options.push_back("--tiled");
+      const ProgramRun tiled = RunIn(tiled_directory, kImport, tiled_options);
+      EXPECT_EQ(AsAsciiScreen(tiled.screen), ascii.screen);
+      EXPECT_EQ(tiled.status, ascii.status);
+      EXPECT_EQ(tiled_directory.Read("MISS037.DAT"), ascii_mission);
+
+      if (options.empty()) continue;
+      const ProgramRun view = RunIn(tiled_directory, kView, {"--tiled"});
+      EXPECT_EQ(view.status, ascii.status);
+      if (ascii.status == 0) {
+        EXPECT_THAT(ascii.screen, HasSubstr("TERRAIN: 1 of 12 hexagons"));
+        EXPECT_THAT(view.screen,
+                    HasSubstr("An import changes 1 terrain, 12 object and 12 "
+                              "vehicle hexagons of 12."));
+      }
+    }
+  }
+}
+
+struct RefusalCase {
+  std::string name;
+  std::function<void(TiledMapJson&)> edit;
+  std::string error;  // the row after "*** ERROR: "
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class TiledRefusals : public TiledImport,
+                      public ::testing::WithParamInterface<RefusalCase> {};
+
+// Each program, the dry run too, stops with the one row and writes nothing.
+TEST_P(TiledRefusals, LeaveEveryFileAsItWas) {
+  TiledMapJson map = ExampleMap();
+  GetParam().edit(map);
+  WriteMission();
+  WriteTiled(map);
+  const Files before = directory_.Snapshot();
+  for (const auto& [program, options] :
+       std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {kImport, {"--tiled"}},
+           {kImport, {"--tiled", "--dry-run"}},
+           {kView, {"--tiled"}}}) {
+    const ProgramRun run = Run(program, options);
+    EXPECT_EQ(ErrorRows(run.screen),
+              std::vector<std::string>{"*** ERROR: " + GetParam().error})
+        << run.screen;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(directory_.Snapshot(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, TiledRefusals,
+    ::testing::Values(
+        RefusalCase{
+            "AnotherSize",
+            [](TiledMapJson& map) {
+              map.width = 6;
+              map.height = 2;
+            },
+            "Tiled map 37.tmj: the map is 6 x 2 hexagons; the mission's is 4 x "
+            "3."},
+        RefusalCase{
+            "AnotherLayersTileset",
+            [](TiledMapJson& map) { map.layers[1].gids[5] = 6; },
+            "Tiled map 37.tmj, layer OBJECT, hexagon 6 (row 1, column 1): a "
+            "tile of tileset 'VEHICLE' is painted in layer 'OBJECT', "
+            "which takes only tileset 'OBJECT'."},
+        RefusalCase{"EmptyWithoutEmpty",
+                    [](TiledMapJson& map) { map.layers[0].gids[11] = 0; },
+                    "Tiled map 37.tmj, layer TERRAIN, hexagon 12 (row 2, "
+                    "column 3): the "
+                    "cell is empty, and the layer has no `empty` property to "
+                    "say what that stands for."},
+        RefusalCase{
+            "EmptyOfNoCharacter",
+            [](TiledMapJson& map) { map.layers[1].empty = 99; },
+            "Tiled map 37.tmj, layer OBJECT, hexagon 2 (row 0, column 1): the "
+            "cell is empty, which stands for the value 99 (the "
+            "layer's `empty`), and no character of the table has "
+            "that value."},
+        RefusalCase{"NoCharacter",
+                    [](TiledMapJson& map) {
+                      map.tilesets[0].tiles[1].character.reset();
+                    },
+                    "Tiled map 37.tmj, layer TERRAIN, hexagon 3 (row 0, column "
+                    "2): tile "
+                    "1 of tileset 'TERRAIN' has no `character` property."},
+        RefusalCase{"TwoCharacters",
+                    [](TiledMapJson& map) {
+                      map.tilesets[0].tiles[2].character = "HH";
+                    },
+                    "Tiled map 37.tmj, layer TERRAIN, hexagon 4 (row 0, column "
+                    "3): tile "
+                    "2 of tileset 'TERRAIN' has the `character` \"HH\", which "
+                    "is not one character."}),
+    [](const auto& info) { return info.param.name; });
+
+// mapview draws the layout the map's stagger states, unless told another.
+TEST_F(TiledImport, ViewDrawsTheMapsOwnLayout) {
+  TiledMapJson map = ExampleMap();
+  map.stagger_axis = "x";
+  map.stagger_index = "even";
+  WriteMission();
+  WriteTiled(map);
+  EXPECT_THAT(Run(kView, {"--tiled"}).screen, HasSubstr("layout even-q."));
+  EXPECT_THAT(Run(kView, {"--tiled", "--layout", "odd-r"}).screen,
+              HasSubstr("layout odd-r."));
+  EXPECT_THAT(directory_.Read("37.svg"),
+              HasSubstr("as mapimport would write it from 37.tmj through "
+                        "TRANSLAT.TBL"));
+}
+
+// The Tiled map is one of the files the run reads.
+TEST_F(TiledImport, ViewNeverDrawsOverTheTiledMap) {
+  WriteMission();
+  WriteTiled(ExampleMap());
+  const Files before = directory_.Snapshot();
+  const ProgramRun run = Run(kView, {"--tiled", "-o", "37.tmj"});
+  EXPECT_EQ(ErrorRows(run.screen),
+            std::vector<std::string>{"*** ERROR: The picture 37.tmj would "
+                                     "replace 37.tmj, which this run reads."});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(directory_.Snapshot(), before);
+}
+
+// The maps Tiled 1.8 saved itself, in each of its forms of layer data.
+TEST_F(TiledImport, ReadsWhatTiledWrote) {
+  MissionMap expected = UniformMap(6, 4, -1);
+  expected.terrain.assign(24, 7);
+  std::fill(expected.terrain.begin(), expected.terrain.begin() + 12, 0);
+  expected.object.assign(24, 0);
+  expected.object[5] = 3;
+  expected.vehicle[0] = expected.vehicle[23] = 261;
+  const std::string table =
+      kTableTitle + "\r\n\r\n" +
+      TableSection("TERRAIN", EntryLine('.', 0) + EntryLine(0xB1, 7)) +
+      TableSection("OBJECT", EntryLine(' ', 0) + EntryLine('#', 3)) +
+      TableSection("VEHICLE", EntryLine(' ', -1) + EntryLine('A', 261));
+  for (const std::string form : {"array", "base64", "zlib", "gzip"}) {
+    directory_.Write("MISS037.DAT", MissionFile(UniformMap(6, 4, 5)));
+    directory_.Write("TRANSLAT.TBL", table);
+    directory_.Write("37.tmj", FileBytes(std::string(TILED_FIXTURES_DIR "/") +
+                                         form + ".tmj"));
+    const ProgramRun dry = Run(kImport, {"--tiled", "--dry-run"});
+    EXPECT_THAT(dry.screen, HasSubstr("TERRAIN: 24 of 24 hexagons change"))
+        << form;
+    const ProgramRun run = Run(kImport, {"--tiled"});
+    EXPECT_EQ(run.status, 0) << form << run.screen;
+    EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(expected)) << form;
+  }
+}
+
+// A designer's edits saved by Tiled itself, in each layer format: a unit
+// erased, a tile flipped, an object painted.
+TEST_F(TiledImport, ReadsTheMapTiledSavedAgain) {
+  MissionMap expected = kImported;
+  expected.vehicle[0] = -1;
+  expected.object[11] = 500;
+  for (const std::string compression : {"", "none", "zlib", "gzip"}) {
+    SCOPED_TRACE("layer data: " + compression);
+    TiledMapJson map = ExampleMap();
+    SetCompression(map, compression);
+    map.layers[2].gids[0] = 0;
+    map.layers[0].gids[0] |= 0x80000000;
+    map.layers[1].gids[11] = 4;
+    WriteMission();
+    directory_.Write("edited.tmj", TiledMapText(map));
+    const ProgramRun save = RunCommandIn(
+        directory_, {"env", "QT_QPA_PLATFORM=offscreen", "tiled",
+                     "--export-map", "json", "edited.tmj", "37.tmj"});
+    ASSERT_EQ(save.status, 0) << save.errors;
+    const ProgramRun run = Run(kImport, {"--tiled"});
+    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(expected));
+  }
+}
+
+}  // namespace
+}  // namespace mapper::testing
