@@ -249,10 +249,10 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
-class TiledRefusals : public TiledExport,
+class TiledExportRefusals : public TiledExport,
                       public ::testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(TiledRefusals, LeaveEveryFile) {
+TEST_P(TiledExportRefusals, LeaveEveryFile) {
   const RefusalCase& c = GetParam();
   c.arrange(directory_);
   const auto before = directory_.Snapshot();
@@ -270,7 +270,7 @@ TEST_P(TiledRefusals, LeaveEveryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TiledRefusals,
+    Cases, TiledExportRefusals,
     ::testing::Values(
         RefusalCase{"the images' folder a file",
                     [](const ScratchDirectory& directory) {

@@ -267,11 +267,11 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
-class TiledRefusals : public TiledImport,
+class TiledImportRefusals : public TiledImport,
                       public ::testing::WithParamInterface<RefusalCase> {};
 
 // Each program, the dry run too, stops with the one row and writes nothing.
-TEST_P(TiledRefusals, LeaveEveryFileAsItWas) {
+TEST_P(TiledImportRefusals, LeaveEveryFileAsItWas) {
   TiledMapJson map = ExampleMap();
   GetParam().edit(map);
   WriteMission();
@@ -292,7 +292,7 @@ TEST_P(TiledRefusals, LeaveEveryFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Refusals, TiledRefusals,
+    Refusals, TiledImportRefusals,
     ::testing::Values(
         RefusalCase{
             "AnotherSize",
