@@ -167,8 +167,9 @@ TEST(ViewerRun, DrawsTheMissionAsItIsWithoutMaps) {
 }
 
 // A name typed in another code page (Latin-1 "é") still gives a
-// well-formed picture: the stray bytes show as their numbers.
-TEST(ViewerRun, ShowsANameThatIsNotUtf8ByItsBytes) {
+// well-formed picture: the stray bytes show as their numbers. Native: on
+// Windows a name reaches the program as UTF-16, without stray bytes.
+TEST(NativeViewerNames, ShowsANameThatIsNotUtf8ByItsBytes) {
   ScratchDirectory directory;
   const std::string mission = "CAMPAGNE_\xE9t\xE9.DAT";
   directory.Write(mission, FileBytes(SAMPLE_MISSION_PATH));
