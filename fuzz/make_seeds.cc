@@ -136,7 +136,7 @@ int MakeSeeds(const SeedWriter& seeds) {
     QuietConsole quiet;
     const std::string_view arguments[] = {mission_name, table_name, map_base};
     if (RunProgram("mapexport", quiet.console, [&] {
-          exporter::RunExport(quiet.console, arguments);
+          exporter::RunExport(quiet.console, arguments, std::nullopt);
         }) != 0) {
       std::cerr << quiet.screen.str();
       return 1;

@@ -2,6 +2,7 @@
 // byte, whatever the map and the starting table.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,8 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   fuzz::QuietConsole exporting;
   const std::string_view export_arguments[] = {mission_name, table_name,
                                                map_base};
-  if (!Completes("mapexport", exporting, exporter::RunExport,
-                 export_arguments)) {
+  const auto export_maps = [](Console& console,
+                              std::span<const std::string_view> arguments) {
+    exporter::RunExport(console, arguments, std::nullopt);
+  };
+  if (!Completes("mapexport", exporting, export_maps, export_arguments)) {
     // Only a starting table can leave too few characters for the map.
     if (input.table && exporting.screen.str().find(
                            "has no free character left") != std::string::npos) {
@@ -62,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                                mission_name};
   const auto import = [](Console& console,
                          std::span<const std::string_view> arguments) {
-    importer::RunImport(console, arguments, importer::ImportMode::kWrite);
+    importer::RunImport(console, arguments, importer::ImportMode::kWrite,
+                        false);
   };
   if (!Completes("mapimport", importing, import, import_arguments)) {
     fuzz::Fail("the import stopped", importing);
