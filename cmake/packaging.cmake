@@ -21,9 +21,9 @@ if(DPKG_SHLIBDEPS_COMMAND AND FILE_COMMAND)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 elseif(PROGRAM_LINK_OPTIONS)
   # The C++ runtime is linked into the programs.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, zlib1g")
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, zlib1g")
 endif()
 
 # Debian's copyright file and changelog, in the same place in a plain install.

@@ -12,8 +12,7 @@ std::uint64_t SegmentOffset(SegmentKind kind, MapSize size) {
   return kSegmentsOffset + std::uint64_t{2} * size.Hexagons() * Index(kind);
 }
 
-std::string HexagonPlace(std::size_t index, MapSize size) {
-  const auto width = static_cast<std::size_t>(size.width);
+std::string HexagonPlace(std::size_t index, std::size_t width) {
   return "hexagon " + std::to_string(index + 1) + " (row " +
          std::to_string(index / width) + ", column " +
          std::to_string(index % width) + ")";

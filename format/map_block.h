@@ -24,6 +24,7 @@ struct MapSize {
   std::size_t Hexagons() const {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   }
+  std::size_t Columns() const { return static_cast<std::size_t>(width); }
 };
 
 // The number at the first two bytes.
@@ -55,7 +56,7 @@ inline std::uint64_t MapBlockEnd(MapSize size) {
 
 // Where a hexagon numbered from 0 stands, as messages say it: "hexagon 209
 // (row 6, column 16)", numbered from 1, rows and columns from 0.
-std::string HexagonPlace(std::size_t index, MapSize size);
+std::string HexagonPlace(std::size_t index, std::size_t width);
 
 // Refuses a negative width or height of the named mission file.
 void CheckMapSize(MapSize size, const std::string& mission_name);

@@ -37,11 +37,4 @@ std::vector<std::string> TiledMap::OtherLayers() const {
   return names;
 }
 
-std::string TiledCellPlace(std::size_t index, std::int64_t width) {
-  const auto columns = static_cast<std::size_t>(width);
-  return "hexagon " + std::to_string(index + 1) + " (row " +
-         std::to_string(index / columns) + ", column " +
-         std::to_string(index % columns) + ")";
-}
-
 }  // namespace mapper

@@ -99,7 +99,4 @@ class TiledCellSink {
   ~TiledCellSink() = default;
 };
 
-// "hexagon N (row R, column C)" of a cell counted from 0, row by row.
-std::string TiledCellPlace(std::size_t index, std::int64_t width);
-
 }  // namespace mapper

@@ -12,6 +12,7 @@
 
 #include "base/stop.h"
 #include "format/cp437.h"
+#include "format/map_block.h"
 #include "format/tiled_layer_data.h"
 
 namespace mapper {
@@ -221,9 +222,10 @@ class CellCollector final : public GidReceiver {
   void Resolve(std::uint32_t gid, std::size_t index) {
     const TiledTileset* tileset = map_.TilesetOf(gid);
     if (tileset == nullptr) {
-      handler_.Refuse(", layer " + SegmentName(kind_) + ", " +
-                      TiledCellPlace(index, map_.width) + ": tile " +
-                      std::to_string(gid) + " is in no tileset of the map.");
+      handler_.Refuse(
+          ", layer " + SegmentName(kind_) + ", " +
+          HexagonPlace(index, static_cast<std::size_t>(map_.width)) +
+          ": tile " + std::to_string(gid) + " is in no tileset of the map.");
     }
     last_ = tileset;
   }

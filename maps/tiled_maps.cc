@@ -5,6 +5,7 @@
 
 #include "base/stop.h"
 #include "files/file_access.h"
+#include "format/map_block.h"
 #include "format/tiled_map_reader.h"
 
 namespace mapper {
@@ -103,7 +104,8 @@ class SegmentCells final : public TiledCellSink {
 
   [[noreturn]] void Refuse(const std::string& what) const {
     throw Refusal("Tiled map " + map_name_ + ", layer " + layer_.name + ", " +
-                  TiledCellPlace(index_, map_.width) + ": " + what);
+                  HexagonPlace(index_, static_cast<std::size_t>(map_.width)) +
+                  ": " + what);
   }
 
   const std::string& map_name_;

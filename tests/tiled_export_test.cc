@@ -250,7 +250,8 @@ struct RefusalCase {
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class TiledExportRefusals : public TiledExport,
-                      public ::testing::WithParamInterface<RefusalCase> {};
+                            public ::testing::WithParamInterface<RefusalCase> {
+};
 
 TEST_P(TiledExportRefusals, LeaveEveryFile) {
   const RefusalCase& c = GetParam();

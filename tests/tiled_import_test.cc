@@ -268,7 +268,8 @@ struct RefusalCase {
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class TiledImportRefusals : public TiledImport,
-                      public ::testing::WithParamInterface<RefusalCase> {};
+                            public ::testing::WithParamInterface<RefusalCase> {
+};
 
 // Each program, the dry run too, stops with the one row and writes nothing.
 TEST_P(TiledImportRefusals, LeaveEveryFileAsItWas) {

@@ -168,7 +168,7 @@ class SvgWriter {
 
   // The title of a hexagon: where it is and its three values.
   std::string HexagonTitle(std::size_t index) const {
-    std::string text = HexagonPlace(index, picture_.size);
+    std::string text = HexagonPlace(index, picture_.size.Columns());
     for (SegmentKind kind : kSegmentKinds) {
       text += '\n';
       text += Traits(kind).word;

@@ -102,7 +102,7 @@ void ListUndefined(Console& console, const MapPicture& picture,
   console.LineEnd();
   for (const UndefinedHexagon& hexagon : picture.undefined) {
     console.Write("  " + std::string(Traits(hexagon.segment).word) + " " +
-                  HexagonPlace(hexagon.index, picture.size) + ": \"" +
+                  HexagonPlace(hexagon.index, picture.size.Columns()) + ": \"" +
                   std::string(1, static_cast<char>(hexagon.code)) +
                   "\" = asc(" + std::to_string(hexagon.code) + ")");
     console.LineEnd();
