@@ -144,8 +144,21 @@ std::optional<std::size_t> RunLock::HoldNewName(const std::string& name,
     return kNotHeld;
   }
   // Another name of the same place has its lock file already.
-  if (const auto held = HeldAs(*file);
-      held && !held_[*held].lock_file.empty()) {
+  std::optional<std::size_t> held;
+  try {
+    held = HeldAs(*file);
+  } catch (const Stop&) {
+    // Removed where no run holds it, as one a killed run left would be.
+    try {
+      if (file->TryLock(Lock::kExclusive)) {
+        file.reset();
+        RemoveFileIfAllowed(lock_file);
+      }
+    } catch (const Stop&) {
+    }
+    throw;
+  }
+  if (held && !held_[*held].lock_file.empty()) {
     return Strengthen(*held, name, kind);
   }
   bool locked;
