@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <filesystem>
 #include <map>
@@ -237,6 +239,80 @@ TEST_F(TiledExport, LeavesEveryFileUntouchedOnASecondRun) {
   const ProgramRun second = Export();
   ASSERT_EQ(second.status, 0) << second.screen;
   EXPECT_EQ(AllWriteTimes(), written);
+}
+
+// A layer of the map, by name.
+rapidjson::Value& Layer(rapidjson::Document& map, std::string_view name) {
+  for (auto& layer : map["layers"].GetArray()) {
+    if (layer["name"].GetString() == name) return layer;
+  }
+  ADD_FAILURE() << "no layer " << name;
+  return map;
+}
+
+// The gid of the tile of a segment's tileset that stands for a value.
+unsigned GidOf(const rapidjson::Document& map, std::string_view tileset,
+               int value) {
+  for (const auto& set : map["tilesets"].GetArray()) {
+    if (set["name"].GetString() != tileset) continue;
+    for (const auto& tile : set["tiles"].GetArray()) {
+      const rapidjson::Value* tile_value = Property(tile, "value");
+      if (tile_value != nullptr && tile_value->GetInt() == value) {
+        return set["firstgid"].GetUint() + tile["id"].GetUint();
+      }
+    }
+  }
+  ADD_FAILURE() << "no tile of " << tileset << " for " << value;
+  return 0;
+}
+
+// Tiled saves the map as the designer's editor would: the import of what it
+// wrote gives the mission back byte for byte, and the edits a designer
+// paints on Tiled's own file (a unit erased, a tile turned, an object
+// painted) come into the mission as the same edits of the ASCII maps, as
+// the dry run and mapview count them.
+TEST_F(TiledExport, ComesBackThroughTiledAsPainted) {
+  ASSERT_EQ(Export().status, 0);
+  const auto save_with_tiled = [&](const std::string& from) {
+    const ProgramRun save =
+        RunCommandIn(directory_, {"env", "QT_QPA_PLATFORM=offscreen", "tiled",
+                                  "--export-map", "json", from, "saved.tmj"});
+    ASSERT_EQ(save.status, 0) << save.errors;
+    fs::rename(directory_.path() / "saved.tmj", directory_.path() / "37.tmj");
+  };
+  save_with_tiled("37.tmj");
+  ASSERT_FALSE(HasFatalFailure());
+  const ProgramRun unchanged = RunIn(directory_, MAPIMPORT_PATH, {"--tiled"});
+  EXPECT_EQ(unchanged.status, 0) << unchanged.screen;
+  EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(SmallMap()));
+
+  rapidjson::Document map = Map();
+  Layer(map, "VEHICLE")["data"][5].SetUint(0);
+  auto& turned = Layer(map, "TERRAIN")["data"][0];
+  turned.SetUint(turned.GetUint() | 0x80000000u);
+  Layer(map, "OBJECT")["data"][0].SetUint(GidOf(map, "OBJECT", 9));
+  rapidjson::StringBuffer text;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+  map.Accept(writer);
+  directory_.Write("edited.tmj", text.GetString());
+  save_with_tiled("edited.tmj");
+  ASSERT_FALSE(HasFatalFailure());
+  MissionMap painted = SmallMap();
+  painted.vehicle[5] = -1;
+  painted.object[0] = 9;
+
+  const ProgramRun dry =
+      RunIn(directory_, MAPIMPORT_PATH, {"--tiled", "--dry-run"});
+  EXPECT_THAT(dry.screen, HasSubstr("TERRAIN: 0 of 12 hexagons change"));
+  EXPECT_THAT(dry.screen, HasSubstr("OBJECT: 1 of 12 hexagons change"));
+  EXPECT_THAT(dry.screen, HasSubstr("VEHICLE: 1 of 12 hexagons change"));
+  const ProgramRun view =
+      RunIn(directory_, MAPVIEW_PATH, {"--tiled", "-o", "view.svg"});
+  EXPECT_THAT(view.screen, HasSubstr("An import changes 0 terrain, 1 object "
+                                     "and 1 vehicle hexagons of 12."));
+  const ProgramRun run = RunIn(directory_, MAPIMPORT_PATH, {"--tiled"});
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(painted));
 }
 
 struct RefusalCase {
