@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing/hex_geometry.h"
 #include "exporter/export_run.h"
 #include "format/table_loader.h"
 #include "fuzz/fuzz_support.h"
@@ -136,7 +137,7 @@ int MakeSeeds(const SeedWriter& seeds) {
     QuietConsole quiet;
     const std::string_view arguments[] = {mission_name, table_name, map_base};
     if (RunProgram("mapexport", quiet.console, [&] {
-          exporter::RunExport(quiet.console, arguments, std::nullopt);
+          exporter::RunExport(quiet.console, arguments, Layout::kOddR);
         }) != 0) {
       std::cerr << quiet.screen.str();
       return 1;
@@ -145,6 +146,7 @@ int MakeSeeds(const SeedWriter& seeds) {
     const SegmentTables tables = ReadTable(table_file, "TRANSLAT.TBL");
     seeds.Write("table_loader", mission.name, table_file);
     seeds.Write("section_loader", mission.name, table_file);
+    seeds.Write("tiled_map", mission.name, ReadScratchFile("37.tmj"));
     for (SegmentKind kind : kSegmentKinds) {
       const std::string extension(Traits(kind).extension);
       const std::string map_file = ReadScratchFile("37" + extension);
