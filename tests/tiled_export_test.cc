@@ -66,12 +66,15 @@ class TiledExport : public ::testing::Test {
     return map;
   }
   // Every file under the directory, the images' folder's too, and when it
-  // was last written.
+  // was last written. Not the folders': under Windows a run may make and
+  // remove files of its own in them, which leaves every file as it was.
   std::map<std::string, fs::file_time_type> AllWriteTimes() const {
     std::map<std::string, fs::file_time_type> times;
     for (const auto& entry :
          fs::recursive_directory_iterator(directory_.path())) {
-      times[entry.path().string()] = entry.last_write_time();
+      if (entry.is_regular_file()) {
+        times[entry.path().string()] = entry.last_write_time();
+      }
     }
     return times;
   }
