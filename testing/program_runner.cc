@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
@@ -204,6 +205,14 @@ std::vector<std::string> ErrorRows(const std::string& screen) {
   return rows;
 }
 
+std::string ProgramPath(const std::string& name) {
+  return BUILT_PROGRAMS_DIR "/" + name;
+}
+
+bool TestingWindowsPrograms() {
+  return std::getenv("MAPPER_WINDOWS_LAUNCHER") != nullptr;
+}
+
 ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,
                  const std::vector<std::string>& arguments,
                  const RunOptions& options) {
@@ -217,11 +226,11 @@ ProgramRun RunWith(const ScratchDirectory& directory,
                    const std::string& program,
                    const std::vector<std::string>& arguments,
                    const RunOptions& options) {
-  // A launcher, where the build sets one, starts the program; a wrapper
-  // starts the launcher.
-  const std::string launcher = PROGRAM_LAUNCHER;
+  // A wrapper starts the launcher, the launcher the program.
   std::vector<std::string> words = options.wrapper;
-  if (!launcher.empty()) words.push_back(launcher);
+  if (TestingWindowsPrograms()) {
+    words.push_back(std::getenv("MAPPER_WINDOWS_LAUNCHER"));
+  }
   words.push_back(program);
   words.insert(words.end(), arguments.begin(), arguments.end());
   return Spawn(&directory, words, options, true);

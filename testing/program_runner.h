@@ -50,8 +50,16 @@ struct RunOptions {
 // The sanitizers' leak check cannot work under a tracer, so it is off there.
 RunOptions UnderStrace(const std::vector<std::string>& options);
 
-// Runs a program in the directory, through the launcher the build may set
-// (PROGRAM_LAUNCHER), with standard output to a pipe (so the console renders
+// The program under test of this name ("mapexport"), built beside the tests.
+std::string ProgramPath(const std::string& name);
+
+// Whether the programs run are the Windows ones: the environment then names
+// their launcher (MAPPER_WINDOWS_LAUNCHER), which starts the Windows program
+// of a program's name under Wine in its place.
+bool TestingWindowsPrograms();
+
+// Runs a program in the directory, through the Windows programs' launcher
+// where there is one, with standard output to a pipe (so the console renders
 // plain) unless the options say otherwise. Its standard error passes to the
 // test's.
 ProgramRun RunIn(const ScratchDirectory& directory, const std::string& program,

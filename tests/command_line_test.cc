@@ -20,12 +20,8 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-const std::string kExport = MAPEXPORT_PATH;
-const std::string kImport = MAPIMPORT_PATH;
-
-bool ForWindows(const std::string& program) {
-  return program.ends_with(".exe");
-}
+const std::string kExport = ProgramPath("mapexport");
+const std::string kImport = ProgramPath("mapimport");
 
 std::string NameOf(const std::string& program) {
   return program == kExport ? "mapexport" : "mapimport";
@@ -138,7 +134,7 @@ TEST_P(Options, SlashQuestionMarkAsksForHelpOnWindowsOnly) {
   const std::string program = GetParam();
   Exported sample;
   const ProgramRun run = RunWith(sample.directory, program, {"/?"}, {});
-  if (ForWindows(program)) {
+  if (TestingWindowsPrograms()) {
     EXPECT_EQ(run.status, 0);
     EXPECT_THAT(run.screen, StartsWith("Usage: "));
   } else {

@@ -15,7 +15,8 @@ class ExporterRun : public ::testing::Test {
  protected:
   ProgramRun Export(const std::vector<std::string>& arguments = {},
                     const std::string& input = "") {
-    return RunIn(directory_, MAPEXPORT_PATH, arguments, {.input = input});
+    return RunIn(directory_, ProgramPath("mapexport"), arguments,
+                 {.input = input});
   }
 
   ScratchDirectory directory_;

@@ -28,8 +28,8 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-const std::string kExport = MAPEXPORT_PATH;
-const std::string kImport = MAPIMPORT_PATH;
+const std::string kExport = ProgramPath("mapexport");
+const std::string kImport = ProgramPath("mapimport");
 
 // A 4 x 3 mission with the value 7 everywhere, a table without that value and
 // maps that differ from what an export writes: without a fault, either

@@ -27,9 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kExport = MAPEXPORT_PATH;
-const std::string kImport = MAPIMPORT_PATH;
-const std::string kView = MAPVIEW_PATH;
+const std::string kExport = ProgramPath("mapexport");
+const std::string kImport = ProgramPath("mapimport");
+const std::string kView = ProgramPath("mapview");
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 

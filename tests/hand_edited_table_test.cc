@@ -14,9 +14,13 @@ const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 class HandEditedTable : public ::testing::Test {
  protected:
-  ProgramRun Export() { return RunIn(directory_, MAPEXPORT_PATH, {}); }
-  ProgramRun Import() { return RunIn(directory_, MAPIMPORT_PATH, {}); }
-  ProgramRun View() { return RunIn(directory_, MAPVIEW_PATH, {}); }
+  ProgramRun Export() {
+    return RunIn(directory_, ProgramPath("mapexport"), {});
+  }
+  ProgramRun Import() {
+    return RunIn(directory_, ProgramPath("mapimport"), {});
+  }
+  ProgramRun View() { return RunIn(directory_, ProgramPath("mapview"), {}); }
 
   ScratchDirectory directory_;
 };

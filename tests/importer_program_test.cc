@@ -61,7 +61,7 @@ Files With(Files files, const std::string& name, const std::string& bytes) {
 class ImporterRun : public ::testing::Test {
  protected:
   ProgramRun Import(const std::vector<std::string>& arguments = {}) {
-    return RunIn(directory_, MAPIMPORT_PATH, arguments);
+    return RunIn(directory_, ProgramPath("mapimport"), arguments);
   }
 
   void WriteMaps(const std::vector<std::string>& terrain,
@@ -320,8 +320,9 @@ TEST_F(NativeImporterRun, DryRunReadsAWriteProtectedMission) {
   std::filesystem::permissions(directory_.path() / "MISS037.DAT",
                                std::filesystem::perms(0444));
   const Files before = directory_.Snapshot();
-  const ProgramRun run = RunIn(directory_, MAPIMPORT_PATH, {"--dry-run"},
-                               {.run_as = RunAs::kUnprivilegedWhenRoot});
+  const ProgramRun run =
+      RunIn(directory_, ProgramPath("mapimport"), {"--dry-run"},
+            {.run_as = RunAs::kUnprivilegedWhenRoot});
   EXPECT_EQ(ErrorRows(run.screen), std::vector<std::string>{}) << run.screen;
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(directory_.Snapshot(), before);
@@ -382,7 +383,8 @@ TEST(NativeImporterWatch, OpensTheMissionForWritingOnlyToChangeIt) {
                                         directory.path() / "SECOND.DAT");
     }
     const WriteWatch watch(directory.path() / "MISS037.DAT");
-    const ProgramRun run = RunIn(directory, MAPIMPORT_PATH, c.arguments);
+    const ProgramRun run =
+        RunIn(directory, ProgramPath("mapimport"), c.arguments);
     EXPECT_EQ(run.status, 0) << run.screen;
     EXPECT_EQ(watch.SawAWrite(), c.writes);
   }

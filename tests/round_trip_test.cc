@@ -34,8 +34,12 @@ std::map<std::string, std::map<char, int>> ReadTable(const std::string& file) {
 
 class RoundTrip : public ::testing::Test {
  protected:
-  ProgramRun Export() { return RunIn(directory_, MAPEXPORT_PATH, {}); }
-  ProgramRun Import() { return RunIn(directory_, MAPIMPORT_PATH, {}); }
+  ProgramRun Export() {
+    return RunIn(directory_, ProgramPath("mapexport"), {});
+  }
+  ProgramRun Import() {
+    return RunIn(directory_, ProgramPath("mapimport"), {});
+  }
 
   // Which hexagons EditMaps edits: three of each segment, or only the
   // block's last word, the last vehicle hexagon.
@@ -157,8 +161,8 @@ TEST_F(RoundTrip, NamesBeyondAsciiNameTheFilesUsed) {
   const std::string base = "Ö";
   const std::string mission = FileBytes(SAMPLE_MISSION_PATH);
   directory_.Write(mission_name, mission);
-  const ProgramRun exported =
-      RunIn(directory_, MAPEXPORT_PATH, {mission_name, table_name, base});
+  const ProgramRun exported = RunIn(directory_, ProgramPath("mapexport"),
+                                    {mission_name, table_name, base});
   ASSERT_EQ(exported.status, 0) << exported.screen;
   const std::vector<std::string> diagram = {
       "                ┌─────────────────┐      Ö.TER",
@@ -170,8 +174,8 @@ TEST_F(RoundTrip, NamesBeyondAsciiNameTheFilesUsed) {
 
   std::string expected = mission;
   ASSERT_NO_FATAL_FAILURE(EditMaps(table_name, base, expected));
-  const ProgramRun imported =
-      RunIn(directory_, MAPIMPORT_PATH, {base, table_name, mission_name});
+  const ProgramRun imported = RunIn(directory_, ProgramPath("mapimport"),
+                                    {base, table_name, mission_name});
   EXPECT_EQ(imported.status, 0) << imported.screen;
   EXPECT_EQ(directory_.Read(mission_name), expected);
   std::vector<std::string> names;

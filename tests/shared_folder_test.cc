@@ -23,9 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-const std::string kExport = MAPEXPORT_PATH;
-const std::string kImport = MAPIMPORT_PATH;
-const std::string kView = MAPVIEW_PATH;
+const std::string kExport = ProgramPath("mapexport");
+const std::string kImport = ProgramPath("mapimport");
+const std::string kView = ProgramPath("mapview");
 
 // A mission whose export is always the same bytes: the table holds every
 // value, so no entry gets a date stamp.

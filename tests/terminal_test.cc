@@ -196,7 +196,7 @@ void WriteMission(const ScratchDirectory& directory) {
 // The maps and table of an export to import again.
 void WriteExport(const ScratchDirectory& directory) {
   WriteMission(directory);
-  const ProgramRun run = RunIn(directory, MAPEXPORT_PATH, {});
+  const ProgramRun run = RunIn(directory, ProgramPath("mapexport"), {});
   ASSERT_EQ(run.status, 0) << run.screen;
 }
 
@@ -273,12 +273,12 @@ TEST_P(NativeTerminal, ShowsThePlainTranscriptBelowAColouredBanner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, NativeTerminal,
-    ::testing::Values(TerminalCase{"export", MAPEXPORT_PATH, WriteMission,
-                                   kWhiteOnCyan, false, 0},
-                      TerminalCase{"import", MAPIMPORT_PATH, WriteExport,
-                                   kWhiteOnBlue, false, 0},
+    ::testing::Values(TerminalCase{"export", ProgramPath("mapexport"),
+                                   WriteMission, kWhiteOnCyan, false, 0},
+                      TerminalCase{"import", ProgramPath("mapimport"),
+                                   WriteExport, kWhiteOnBlue, false, 0},
                       TerminalCase{"import_stopped_by_an_undefined_character",
-                                   MAPIMPORT_PATH,
+                                   ProgramPath("mapimport"),
                                    WriteExportWithAnUndefinedVehicle,
                                    kWhiteOnBlue, true, 1}),
     [](const auto& info) { return info.param.name; });
@@ -295,9 +295,9 @@ TEST_P(NativeTerminalConventions, LeaveTheBannerUncoloured) {
   ScratchDirectory terminal_directory;
   WriteMission(terminal_directory);
   const std::vector<std::string> transcript =
-      TrimmedRows(RunIn(plain_directory, MAPEXPORT_PATH, {}).screen);
+      TrimmedRows(RunIn(plain_directory, ProgramPath("mapexport"), {}).screen);
   const TmuxSession session(terminal_directory, "env",
-                            {GetParam(), MAPEXPORT_PATH});
+                            {GetParam(), ProgramPath("mapexport")});
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(Eventually([&] { return session.ExitStatus().has_value(); }))
       << session.Text();
@@ -333,7 +333,7 @@ TEST(NativeTerminalInterruption,
   const TmuxSession session(
       directory, "sh",
       {"-c", "trap : INT; \"$0\"; status=$?; stty -a > modes; exit $status",
-       MAPIMPORT_PATH});
+       ProgramPath("mapimport")});
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(Eventually([&] { return Shows(session, "Conversion halted"); }))
       << session.Text();
@@ -354,9 +354,9 @@ TEST(NativeTerminalPipe, AReportIntoAPipeEndsWithoutAKeyWait) {
   ScratchDirectory directory;
   WriteExportWithAnUndefinedVehicle(directory);
   ASSERT_FALSE(HasFatalFailure());
-  const TmuxSession session(
-      directory, "sh",
-      {"-c", "{ \"$0\"; echo \"status $?\"; } | cat", MAPIMPORT_PATH});
+  const TmuxSession session(directory, "sh",
+                            {"-c", "{ \"$0\"; echo \"status $?\"; } | cat",
+                             ProgramPath("mapimport")});
   ASSERT_TRUE(session.started());
   EXPECT_TRUE(Eventually([&] { return session.ExitStatus().has_value(); }))
       << "waits for a key: " << session.Text();
@@ -386,7 +386,7 @@ TEST_P(NativeTerminalKeyWait, TakesTheWholeKeyAndLeavesTheShellNothing) {
       {"-c",
        "\"$0\"; status=$?; tmux set-option -g @ended 1; IFS= read -r rest; "
        "printf %s \"$rest\" > leftover; exit $status",
-       MAPIMPORT_PATH});
+       ProgramPath("mapimport")});
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(Eventually([&] { return Shows(session, "Conversion halted"); }))
       << session.Text();
@@ -417,13 +417,13 @@ TEST(NativeTerminalJobControl, AKeyEndsTheWaitAfterCtrlZAndFg) {
   WriteExportWithAnUndefinedVehicle(directory);
   ASSERT_FALSE(HasFatalFailure());
   const std::vector<std::string> transcript =
-      TrimmedRows(RunIn(plain_directory, MAPIMPORT_PATH, {}).screen);
+      TrimmedRows(RunIn(plain_directory, ProgramPath("mapimport"), {}).screen);
 
   // An interactive shell with job control and none of the user's settings.
   const TmuxSession session(directory, "env",
                             {"PS1=$ ", "HISTFILE=", "INPUTRC=/dev/null",
-                             std::string("PROGRAM=") + MAPIMPORT_PATH, "bash",
-                             "--norc", "--noprofile", "-i"});
+                             std::string("PROGRAM=") + ProgramPath("mapimport"),
+                             "bash", "--norc", "--noprofile", "-i"});
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(Eventually([&] {
     return TrimmedRows(session.Text()) == std::vector<std::string>{"$"};

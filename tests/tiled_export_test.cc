@@ -57,7 +57,7 @@ class TiledExport : public ::testing::Test {
     directory_.Write("TRANSLAT.TBL", SmallTable());
   }
   ProgramRun Export(std::vector<std::string> arguments = {"--tiled"}) {
-    return RunIn(directory_, MAPEXPORT_PATH, arguments);
+    return RunIn(directory_, ProgramPath("mapexport"), arguments);
   }
   rapidjson::Document Map() const {
     rapidjson::Document map;
@@ -285,7 +285,8 @@ TEST_F(TiledExport, ComesBackThroughTiledAsPainted) {
   };
   save_with_tiled("37.tmj");
   ASSERT_FALSE(HasFatalFailure());
-  const ProgramRun unchanged = RunIn(directory_, MAPIMPORT_PATH, {"--tiled"});
+  const ProgramRun unchanged =
+      RunIn(directory_, ProgramPath("mapimport"), {"--tiled"});
   EXPECT_EQ(unchanged.status, 0) << unchanged.screen;
   EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(SmallMap()));
 
@@ -305,15 +306,16 @@ TEST_F(TiledExport, ComesBackThroughTiledAsPainted) {
   painted.object[0] = 9;
 
   const ProgramRun dry =
-      RunIn(directory_, MAPIMPORT_PATH, {"--tiled", "--dry-run"});
+      RunIn(directory_, ProgramPath("mapimport"), {"--tiled", "--dry-run"});
   EXPECT_THAT(dry.screen, HasSubstr("TERRAIN: 0 of 12 hexagons change"));
   EXPECT_THAT(dry.screen, HasSubstr("OBJECT: 1 of 12 hexagons change"));
   EXPECT_THAT(dry.screen, HasSubstr("VEHICLE: 1 of 12 hexagons change"));
   const ProgramRun view =
-      RunIn(directory_, MAPVIEW_PATH, {"--tiled", "-o", "view.svg"});
+      RunIn(directory_, ProgramPath("mapview"), {"--tiled", "-o", "view.svg"});
   EXPECT_THAT(view.screen, HasSubstr("An import changes 0 terrain, 1 object "
                                      "and 1 vehicle hexagons of 12."));
-  const ProgramRun run = RunIn(directory_, MAPIMPORT_PATH, {"--tiled"});
+  const ProgramRun run =
+      RunIn(directory_, ProgramPath("mapimport"), {"--tiled"});
   EXPECT_EQ(run.status, 0) << run.screen;
   EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(painted));
 }
@@ -395,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TiledExport, TakesALayoutOnlyWithTheTiledMap) {
   const auto before = directory_.Snapshot();
   const ProgramRun run =
-      RunWith(directory_, MAPEXPORT_PATH, {"--layout", "odd-q"}, {});
+      RunWith(directory_, ProgramPath("mapexport"), {"--layout", "odd-q"}, {});
   EXPECT_EQ(run.status, 64);
   EXPECT_THAT(run.errors, HasSubstr("option '--layout' needs --tiled"));
   EXPECT_EQ(run.screen, "");

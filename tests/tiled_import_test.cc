@@ -22,8 +22,8 @@ using ::testing::HasSubstr;
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-const std::string kImport = MAPIMPORT_PATH;
-const std::string kView = MAPVIEW_PATH;
+const std::string kImport = ProgramPath("mapimport");
+const std::string kView = ProgramPath("mapview");
 
 constexpr std::int16_t kOld = 7;
 

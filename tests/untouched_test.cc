@@ -16,8 +16,8 @@
 namespace mapper::testing {
 namespace {
 
-const std::string kExport = MAPEXPORT_PATH;
-const std::string kImport = MAPIMPORT_PATH;
+const std::string kExport = ProgramPath("mapexport");
+const std::string kImport = ProgramPath("mapimport");
 const std::vector<std::string> kFiles = {"MISS037.DAT", "TRANSLAT.TBL",
                                          "37.TER", "37.OBJ", "37.VEH"};
 

@@ -29,9 +29,9 @@ using ::testing::StartsWith;
 
 namespace fs = std::filesystem;
 
-const std::string kView = MAPVIEW_PATH;
-const std::string kExport = MAPEXPORT_PATH;
-const std::string kImport = MAPIMPORT_PATH;
+const std::string kView = ProgramPath("mapview");
+const std::string kExport = ProgramPath("mapexport");
+const std::string kImport = ProgramPath("mapimport");
 
 // The sample's size.
 constexpr int kWidth = 32;

@@ -260,7 +260,7 @@ class SvgWriter {
             std::tuple("undefined", kUndefinedId, kAnyUndefinedMark)}) {
         PlaceInRows(
             group, {MarkerId(id)},
-            [&](std::size_t k) { return Marked(k, mark); },
+            [&, mark = mark](std::size_t k) { return Marked(k, mark); },
             [](std::size_t) { return std::size_t{0}; });
       }
       return;

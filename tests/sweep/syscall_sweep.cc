@@ -301,7 +301,7 @@ int Sweep(const Options& options) {
   }
   AllowTracingSanitizedPrograms();
   const std::vector<Scenario> scenarios =
-      SweepScenarios(MAPEXPORT_PATH, MAPIMPORT_PATH);
+      SweepScenarios(ProgramPath("mapexport"), ProgramPath("mapimport"));
   std::size_t total_cases = 0, total_kept = 0, total_violations = 0,
               total_left = 0;
   bool found = false;
