@@ -381,6 +381,12 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"--tiled", "37.tiles/object-046.svg"},
                     "would replace the mission file"},
+        // Under Wine a name is UTF-16, which any byte the launcher takes
+        // turns into.
+        RefusalCase{"Native a base name not in UTF8",
+                    [](const ScratchDirectory&) {},
+                    {"--tiled", "MISS037.DAT", "TRANSLAT.TBL", "lat\xE9in"},
+                    "The map base name lat\xE9in is not UTF-8"},
         RefusalCase{"an unknown layout",
                     [](const ScratchDirectory&) {},
                     {"--tiled", "--layout", "diagonal"},
@@ -391,6 +397,13 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase(name, '\'');
       return name;
     });
+
+// Only the Tiled map needs UTF-8; the ASCII maps take the name as before.
+TEST_F(TiledExport, NativeLeavesANameNotUtf8ToThePlainExport) {
+  const ProgramRun run = Export({"MISS037.DAT", "TRANSLAT.TBL", "lat\xE9in"});
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_TRUE(fs::exists(directory_.path() / "lat\xE9in.TER"));
+}
 
 TEST_F(TiledExport, TakesALayoutOnlyWithTheTiledMap) {
   const auto before = directory_.Snapshot();
