@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mapper {
 
@@ -153,6 +154,8 @@ bool RemoveFileIfAllowed(const std::string& name);
 // false where there was one already. A name taken by anything else is the
 // make's own failure.
 bool MakeFolder(const std::string& name);
+// The names in a folder, but "." and "..", in no order.
+std::vector<std::string> NamesInFolder(const std::string& folder);
 // Removes an empty folder even while the run is being interrupted; false
 // where that fails, such as for a folder that is not empty.
 bool RemoveEmptyFolder(const std::string& name) noexcept;

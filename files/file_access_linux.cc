@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -469,6 +470,30 @@ bool MakeFolder(const std::string& name) {
   if (Retrying([&] { return mkdir(name.c_str(), 0777); }) == 0) return true;
   if (errno == EEXIST && KindOf(name) == FileKind::kDirectory) return false;
   ThrowErrno("make the folder", name);
+}
+
+std::vector<std::string> NamesInFolder(const std::string& folder) {
+  const int descriptor = Retrying(
+      [&] { return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (descriptor < 0) ThrowErrno("read the folder", folder);
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(descriptor),
+                                                    closedir);
+  if (!listing) {
+    const int error = errno;
+    close(descriptor);
+    throw FileFailure{"read the folder", folder, error};
+  }
+  std::vector<std::string> names;
+  for (;;) {
+    ThrowIfInterrupted();
+    errno = 0;
+    const dirent* entry = readdir(listing.get());
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  if (errno != 0) ThrowErrno("read the folder", folder);
+  return names;
 }
 
 bool RemoveEmptyFolder(const std::string& name) noexcept {

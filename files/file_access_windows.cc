@@ -431,6 +431,25 @@ bool MakeFolder(const std::string& name) {
   ThrowLastError("make the folder", name);
 }
 
+std::vector<std::string> NamesInFolder(const std::string& folder) {
+  ThrowIfInterrupted();
+  WIN32_FIND_DATAW found;
+  const HANDLE search =
+      FindFirstFileExW(Utf16(folder + "\\*").c_str(), FindExInfoBasic, &found,
+                       FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) ThrowLastError("read the folder", folder);
+  const std::unique_ptr<void, BOOL (*)(HANDLE)> closing(search, FindClose);
+  std::vector<std::string> names;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(Utf8(name));
+  } while (FindNextFileW(search, &found));
+  if (GetLastError() != ERROR_NO_MORE_FILES) {
+    ThrowLastError("read the folder", folder);
+  }
+  return names;
+}
+
 bool RemoveEmptyFolder(const std::string& name) noexcept {
   try {
     return RemoveDirectoryW(Utf16(name).c_str()) != 0;
