@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -338,6 +339,51 @@ INSTANTIATE_TEST_SUITE_P(
                     "2 of tileset 'TERRAIN' has the `character` \"HH\", which "
                     "is not one character."}),
     [](const auto& info) { return info.param.name; });
+
+// The rows of a dry run that count and list the changes.
+std::vector<std::string> ChangeRows(const std::string& screen) {
+  std::vector<std::string> rows;
+  for (const std::string& row : Rows(screen)) {
+    if (row.starts_with("  hexagon") || row.ends_with("hexagons change")) {
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+// A map and its tileset files in another folder read as from inside it: a
+// tileset file is looked up beside the map, never in the current folder,
+// even where that holds one of the same name.
+TEST_F(TiledImport, ReadsTheTilesetFilesBesideTheMap) {
+  TiledMapJson map = ExampleMap();
+  map.tilesets[0].source = "terrain.tsj";
+  TiledTilesetJson decoy = map.tilesets[0];
+  decoy.tiles = {{0, "F", 11}, {1, ".", 10}, {2, "H", 12}};
+  directory_.Write("terrain.tsj", TiledTilesetText(decoy));
+  ScratchDirectory inside;
+  std::filesystem::create_directory(directory_.path() / "sub");
+  for (const std::string folder : {"", "sub/"}) {
+    const ScratchDirectory& directory = folder.empty() ? inside : directory_;
+    directory.Write(folder + "MISS037.DAT",
+                    MissionFile(UniformMap(4, 3, kOld)));
+    directory.Write(folder + "TRANSLAT.TBL", kTable);
+    directory.Write(folder + "37.tmj", TiledMapText(map));
+    directory.Write(folder + "terrain.tsj", TiledTilesetText(map.tilesets[0]));
+  }
+  const std::vector<std::string> names = {"sub/37", "sub/TRANSLAT.TBL",
+                                          "sub/MISS037.DAT"};
+  std::vector<std::string> dry_run = {"--tiled", "-n"};
+  const ProgramRun from_inside = RunIn(inside, kImport, dry_run);
+  ASSERT_EQ(from_inside.status, 0) << from_inside.screen;
+  dry_run.insert(dry_run.end(), names.begin(), names.end());
+  EXPECT_EQ(ChangeRows(Run(kImport, dry_run).screen),
+            ChangeRows(from_inside.screen));
+  std::vector<std::string> import = {"--tiled"};
+  import.insert(import.end(), names.begin(), names.end());
+  const ProgramRun run = Run(kImport, import);
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(directory_.Read("sub/MISS037.DAT"), MissionFile(kImported));
+}
 
 // mapview draws the layout the map's stagger states, unless told another.
 TEST_F(TiledImport, ViewDrawsTheMapsOwnLayout) {
