@@ -130,6 +130,13 @@ FileKind KindOf(const std::string& name) {
   return S_ISDIR(status.st_mode) ? FileKind::kDirectory : FileKind::kOther;
 }
 
+std::optional<std::int64_t> LastWriteTime(const std::string& name) {
+  struct stat status {};
+  if (!StatusOf(name, status)) return std::nullopt;
+  return std::int64_t{status.st_mtim.tv_sec} * 1000000000 +
+         status.st_mtim.tv_nsec;
+}
+
 SystemFile::SystemFile(const std::string& name, Access access)
     : SystemFile(OpenExisting(name, access), name, name) {}
 

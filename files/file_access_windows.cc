@@ -98,6 +98,19 @@ FileKind KindOf(const std::string& name) {
                                             : FileKind::kRegular;
 }
 
+std::optional<std::int64_t> LastWriteTime(const std::string& name) {
+  ThrowIfInterrupted();
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Utf16(name).c_str(), GetFileExInfoStandard,
+                            &data)) {
+    if (NoSuchFile(LastError())) return std::nullopt;
+    ThrowLastError("check", name);
+  }
+  return static_cast<std::int64_t>(
+      (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+      data.ftLastWriteTime.dwLowDateTime);
+}
+
 SystemFile::SystemFile(const std::string& name, Access access)
     : SystemFile(Own(OpenExisting(name, access)), name, name) {}
 
