@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "base/stop.h"
 #include "files/file_access.h"
+#include "format/utf8.h"
 #include "screen/banner.h"
 
 namespace mapper::exporter {
@@ -83,6 +85,16 @@ void DrawDiagram(Console& console, const ExportNames& export_names) {
   console.LineEnd();
 }
 
+// The Tiled map names its images' folder after the base, in JSON, which
+// must be UTF-8: Tiled refuses a map that is not.
+void RefuseBaseTiledCannotRead(std::string_view base) {
+  if (IsUtf8(base)) return;
+  throw Refusal{"The map base name " + std::string(base) +
+                " is not UTF-8, which a Tiled map must be to name its "
+                "images; choose a UTF-8 name for --tiled; nothing is "
+                "written."};
+}
+
 }  // namespace
 
 ExportNames ProcessCommandLine(Console& console,
@@ -99,6 +111,7 @@ ExportNames ProcessCommandLine(Console& console,
   CheckFilePresent(names.files.mission);
   DrawDiagram(console, names);
   console.NormalAttribute();
+  if (tiled) RefuseBaseTiledCannotRead(base);
   return names;
 }
 

@@ -102,6 +102,35 @@ std::optional<std::int16_t> MostCommonObject(MissionReader& mission,
   return most;
 }
 
+// Whether ImageName gives this name to any character.
+bool IsImageName(std::string_view name) {
+  for (const SegmentKind kind : kSegmentKinds) {
+    for (int code = 1; code <= 255; ++code) {
+      if (ImageName(kind, static_cast<unsigned char>(code)) == name) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The images of the export's own naming in the folder that no tile names
+// any more: those of characters the table no longer has. Nothing else in
+// the folder is the export's to remove.
+std::vector<std::string> LeftoverImages(
+    const std::string& folder, const std::vector<std::string>& images) {
+  std::vector<std::string> leftovers;
+  for (const std::string& name : NamesInFolder(folder)) {
+    const std::string image = folder + "/" + name;
+    if (IsImageName(name) &&
+        std::find(images.begin(), images.end(), image) == images.end() &&
+        KindOf(image) == FileKind::kRegular) {
+      leftovers.push_back(image);
+    }
+  }
+  return leftovers;
+}
+
 }  // namespace
 
 TiledExport::TiledExport(const TiledFileNames& names,
@@ -139,9 +168,15 @@ TiledExport::TiledExport(const TiledFileNames& names,
                     " itself; nothing is written."};
     }
   }
-  if (MakeFolder(names.tiles)) made_folder_.name = names.tiles;
+  if (MakeFolder(names.tiles)) {
+    made_folder_.name = names.tiles;
+  } else {
+    leftovers_ = LeftoverImages(names.tiles, images_);
+  }
   // The folder exists now, so that a new image's lock file has a place.
-  lock_.emplace(std::vector<std::string>{}, images_);
+  std::vector<std::string> written = images_;
+  written.insert(written.end(), leftovers_.begin(), leftovers_.end());
+  lock_.emplace(std::vector<std::string>{}, written);
   for (const std::string& image : images_) CheckReplaceable(image);
 }
 
@@ -150,6 +185,7 @@ TiledExport::MadeFolder::~MadeFolder() {
 }
 
 void TiledExport::Finish() {
+  for (const std::string& leftover : leftovers_) RemoveFile(leftover);
   lock_->Release();
   made_folder_.name.clear();
 }

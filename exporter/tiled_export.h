@@ -30,7 +30,8 @@ class TiledExport {
   // still open.
   void Write(MissionReader& mission_file, const SegmentTables& tables,
              OutputBatch& outputs) const;
-  // Once the set is in place: the images' locks released, the folder kept.
+  // Once the set is in place: the images of characters the table no longer
+  // has removed, the images' locks released, the folder kept.
   void Finish();
 
  private:
@@ -47,7 +48,8 @@ class TiledExport {
   TiledFileNames names_;
   HexGeometry geometry_;
   TiledMapLayout layout_;
-  std::vector<std::string> images_;  // in the order of the tiles
+  std::vector<std::string> images_;     // in the order of the tiles
+  std::vector<std::string> leftovers_;  // images no tile names any more
   MadeFolder made_folder_;
   std::optional<RunLock> lock_;
 };

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mapper {
 
@@ -14,6 +16,9 @@ enum class FileKind { kAbsent, kRegular, kDirectory, kOther };
 // Only "no such file" counts as absent: any other failure to look is thrown
 // as a FileFailure, so that a file that exists is never taken for missing.
 FileKind KindOf(const std::string& name);
+// When the named file was last written, in the system's own ticks (only to
+// compare with another file's); none where there is no such file.
+std::optional<std::int64_t> LastWriteTime(const std::string& name);
 
 // An open file of the operating system, closed on every way out. This class
 // and the free functions after it are the file calls that differ between
@@ -153,6 +158,8 @@ bool RemoveFileIfAllowed(const std::string& name);
 // false where there was one already. A name taken by anything else is the
 // make's own failure.
 bool MakeFolder(const std::string& name);
+// The names in a folder, but "." and "..", in no order.
+std::vector<std::string> NamesInFolder(const std::string& folder);
 // Removes an empty folder even while the run is being interrupted; false
 // where that fails, such as for a folder that is not empty.
 bool RemoveEmptyFolder(const std::string& name) noexcept;

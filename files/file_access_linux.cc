@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -127,6 +128,13 @@ FileKind KindOf(const std::string& name) {
   if (!StatusOf(name, status)) return FileKind::kAbsent;
   if (S_ISREG(status.st_mode)) return FileKind::kRegular;
   return S_ISDIR(status.st_mode) ? FileKind::kDirectory : FileKind::kOther;
+}
+
+std::optional<std::int64_t> LastWriteTime(const std::string& name) {
+  struct stat status {};
+  if (!StatusOf(name, status)) return std::nullopt;
+  return std::int64_t{status.st_mtim.tv_sec} * 1000000000 +
+         status.st_mtim.tv_nsec;
 }
 
 SystemFile::SystemFile(const std::string& name, Access access)
@@ -469,6 +477,30 @@ bool MakeFolder(const std::string& name) {
   if (Retrying([&] { return mkdir(name.c_str(), 0777); }) == 0) return true;
   if (errno == EEXIST && KindOf(name) == FileKind::kDirectory) return false;
   ThrowErrno("make the folder", name);
+}
+
+std::vector<std::string> NamesInFolder(const std::string& folder) {
+  const int descriptor = Retrying(
+      [&] { return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (descriptor < 0) ThrowErrno("read the folder", folder);
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(descriptor),
+                                                    closedir);
+  if (!listing) {
+    const int error = errno;
+    close(descriptor);
+    throw FileFailure{"read the folder", folder, error};
+  }
+  std::vector<std::string> names;
+  for (;;) {
+    ThrowIfInterrupted();
+    errno = 0;
+    const dirent* entry = readdir(listing.get());
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  if (errno != 0) ThrowErrno("read the folder", folder);
+  return names;
 }
 
 bool RemoveEmptyFolder(const std::string& name) noexcept {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/stop.h"
 #include "testing/scratch_directory.h"
@@ -63,6 +65,20 @@ TEST(Folders, AreMadeOnceAndRemovedOnlyEmpty) {
   directory.Write("37.tmj", "{}");
   EXPECT_THROW(MakeFolder((directory.path() / "37.tmj").string()), FileFailure)
       << "a name a file has";
+}
+
+TEST(Folders, ListTheirNames) {
+  const testing::ScratchDirectory directory;
+  const std::string folder = (directory.path() / "37.tiles").string();
+  ASSERT_TRUE(MakeFolder(folder));
+  EXPECT_EQ(NamesInFolder(folder), std::vector<std::string>{});
+  directory.Write("37.tiles/terrain-065.svg", "<svg/>");
+  std::filesystem::create_directory(directory.path() / "37.tiles/old");
+  std::vector<std::string> names = NamesInFolder(folder);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"old", "terrain-065.svg"}));
+  EXPECT_THROW(NamesInFolder(folder + "/terrain-065.svg"), FileFailure)
+      << "a file";
 }
 
 }  // namespace

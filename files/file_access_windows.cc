@@ -98,6 +98,19 @@ FileKind KindOf(const std::string& name) {
                                             : FileKind::kRegular;
 }
 
+std::optional<std::int64_t> LastWriteTime(const std::string& name) {
+  ThrowIfInterrupted();
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Utf16(name).c_str(), GetFileExInfoStandard,
+                            &data)) {
+    if (NoSuchFile(LastError())) return std::nullopt;
+    ThrowLastError("check", name);
+  }
+  return static_cast<std::int64_t>(
+      (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+      data.ftLastWriteTime.dwLowDateTime);
+}
+
 SystemFile::SystemFile(const std::string& name, Access access)
     : SystemFile(Own(OpenExisting(name, access)), name, name) {}
 
@@ -429,6 +442,25 @@ bool MakeFolder(const std::string& name) {
     return false;
   }
   ThrowLastError("make the folder", name);
+}
+
+std::vector<std::string> NamesInFolder(const std::string& folder) {
+  ThrowIfInterrupted();
+  WIN32_FIND_DATAW found;
+  const HANDLE search =
+      FindFirstFileExW(Utf16(folder + "\\*").c_str(), FindExInfoBasic, &found,
+                       FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) ThrowLastError("read the folder", folder);
+  const std::unique_ptr<void, BOOL (*)(HANDLE)> closing(search, FindClose);
+  std::vector<std::string> names;
+  do {
+    const std::wstring_view name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(Utf8(name));
+  } while (FindNextFileW(search, &found));
+  if (GetLastError() != ERROR_NO_MORE_FILES) {
+    ThrowLastError("read the folder", folder);
+  }
+  return names;
 }
 
 bool RemoveEmptyFolder(const std::string& name) noexcept {

@@ -132,6 +132,12 @@ class TiledHandler
     throw Refusal(place_ + what);
   }
   [[noreturn]] void RefuseNotAnObject() const;
+  // ", line 3, column 12": where the reading is, for a refusal.
+  std::string HereInText() const {
+    const TextPlace where = stream_.PlaceOf(stream_.Tell());
+    return ", line " + std::to_string(where.line) + ", column " +
+           std::to_string(where.column);
+  }
   const std::string& place() const { return place_; }
   bool cells_read(SegmentKind kind) const { return cells_read_[kind]; }
   bool empty_not_int(std::size_t layer) const {
@@ -446,6 +452,11 @@ bool TiledHandler::Value(const Scalar& value) {
       break;
     case Frame::kTile:
       if (level.key == "id" && value.kind == Scalar::kInteger) {
+        if (value.integer < 0 ||
+            value.integer > std::numeric_limits<std::uint32_t>::max()) {
+          Refuse(HereInText() + ": the tile id " +
+                 std::to_string(value.integer) + " is out of range.");
+        }
         tile_.id = static_cast<std::uint32_t>(value.integer);
       }
       break;
@@ -460,9 +471,7 @@ bool TiledHandler::Value(const Scalar& value) {
       break;
     case Frame::kData:
       if (collector_) {
-        const TextPlace where = stream_.PlaceOf(stream_.Tell());
-        Refuse(", line " + std::to_string(where.line) + ", column " +
-               std::to_string(where.column) +
+        Refuse(HereInText() +
                ": the layer data holds something other than a tile.");
       }
       break;

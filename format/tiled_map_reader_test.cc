@@ -367,6 +367,18 @@ TEST(TiledMapReaderTest, RefusesWhatItCannotRead) {
       {"not a gid", Map(ThreeLayers("[1, 2, 1, -2, 2, 1]")),
        "Tiled map M.tmj, line 1, column 104: the layer data holds something "
        "other than a tile."},
+      {"a gid beyond 32 bits",
+       Map(ThreeLayers("[1, 2, 1, 1099511627776, 2, 1]")),
+       "Tiled map M.tmj, line 1, column 115: the layer data holds something "
+       "other than a tile."},
+      {"a tile id beyond 32 bits",
+       Map(ThreeLayers(terrain),
+           Tileset("TERRAIN", 1,
+                   Tile(0, ".", 0, "clear") + "," +
+                       R"({"id":1099511627776, "image":"t.svg"})",
+                   2)),
+       "Tiled map M.tmj, line 9, column 75: the tile id 1099511627776 is out "
+       "of range."},
       {"no data", Map(ThreeLayers("null")),
        "Tiled map M.tmj, layer TERRAIN: it has no data."},
       {"empty not an int",

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "maps/newer_form.h"
 #include "maps/tiled_maps.h"
 #include "run/maps_diagram.h"
 #include "screen/banner.h"
@@ -52,6 +53,7 @@ FileNames ProcessCommandLine(Console& console,
   WriteNote(console, arguments, names);
   DrawDiagram(console, names, *maps);
   console.NormalAttribute();
+  RefuseNewerForm(names.maps, TiledNames(base).map, tiled);
   return names;
 }
 

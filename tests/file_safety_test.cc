@@ -21,6 +21,7 @@
 #include "testing/eventually.h"
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
+#include "testing/tiled_json.h"
 
 namespace mapper::testing {
 namespace {
@@ -459,7 +460,28 @@ struct BesideAReaderCase {
   std::string program;
   std::vector<std::string> arguments;
   std::string error_row = {};  // none where the second run goes through
+  // The viewer draws the Tiled map, whose terrain tileset is a file of its
+  // own, which every reader locks.
+  bool tiled = false;
 };
+
+// The mission of WriteInputs as a Tiled map, its terrain tileset in
+// terrain.tsj.
+void WriteTiledInputs(const ScratchDirectory& directory) {
+  const TiledMapJson map = {
+      4,
+      3,
+      "y",
+      "odd",
+      {{"TERRAIN", std::vector<std::uint32_t>(12, 1)},
+       {"OBJECT", std::vector<std::uint32_t>(12, 0), 7},
+       {"VEHICLE", std::vector<std::uint32_t>(12, 4)}},
+      {{"TERRAIN", 1, {{0, ".", 7}, {1, "F", 11}}, "terrain.tsj"},
+       {"OBJECT", 3, {{0, "T", 500}}},
+       {"VEHICLE", 4, {{0, "1", 7}, {1, "2", 258}}}}};
+  directory.Write("37.tmj", TiledMapText(map));
+  directory.Write("terrain.tsj", TiledTilesetText(map.tilesets[0]));
+}
 
 void PrintTo(const BesideAReaderCase& c, std::ostream* os) { *os << c.name; }
 
@@ -478,13 +500,18 @@ TEST_P(BesideAReader, RunsAnotherReaderAndRefusesAWriter) {
       fs::remove(directory.path() / map);
     }
   }
+  std::vector<std::string> first_arguments = {"-o", "first.svg"};
+  if (c.tiled) {
+    WriteTiledInputs(directory);
+    first_arguments.push_back("--tiled");
+  }
   const RunOptions held = UnderStrace(
       {"-e", "trace=rename", "-e", "inject=rename:delay_enter=3000000"});
   ProgramRun first;
   std::atomic<bool> first_ended = false;
   // Joined on every way out, so that a failed wait ends the test.
   std::jthread view([&] {
-    first = RunWith(directory, kView, {"-o", "first.svg"}, held);
+    first = RunWith(directory, kView, first_arguments, held);
     first_ended = true;
   });
   ASSERT_TRUE(Eventually([&] {
@@ -511,6 +538,14 @@ INSTANTIATE_TEST_SUITE_P(
                           kView,
                           {"-o", "second.svg"}},
         BesideAReaderCase{"dry_run", true, kImport, {"--dry-run"}},
+        BesideAReaderCase{
+            "tiled_dry_run", true, kImport, {"--tiled", "--dry-run"}, "", true},
+        BesideAReaderCase{"tiled_view",
+                          true,
+                          kView,
+                          {"--tiled", "-o", "second.svg"},
+                          "",
+                          true},
         BesideAReaderCase{"import", true, kImport, {}, kMissionInUse},
         BesideAReaderCase{"export",
                           true,

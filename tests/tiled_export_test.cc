@@ -244,6 +244,79 @@ TEST_F(TiledExport, LeavesEveryFileUntouchedOnASecondRun) {
   EXPECT_EQ(AllWriteTimes(), written);
 }
 
+// The files of a folder and their bytes, by name; "<dir>" for a folder.
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] =
+        entry.is_regular_file() ? FileBytes(entry.path().string()) : "<dir>";
+  }
+  return files;
+}
+
+struct ChangeCase {
+  std::string name;
+  std::string table;  // as changed by hand
+  std::vector<std::string> arguments;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class TiledChanges : public TiledExport,
+                     public ::testing::WithParamInterface<ChangeCase> {};
+
+// After a change of layout or table, the images' folder holds what a
+// fresh export writes there: each image drawn anew, none of a character
+// the table has lost; what is not an image of the export's naming stays.
+TEST_P(TiledChanges, LeaveTheImagesAFreshExportWrites) {
+  const ChangeCase& c = GetParam();
+  ASSERT_EQ(Export().status, 0);
+  const std::map<std::string, std::string> others = {
+      {"notes.txt", "mine"},
+      {"terrain-122.svg.bak", "mine"},
+      {"terrain-000.svg", "mine"},
+      {"terrain-1220.svg", "mine"},
+      {"object-047.svg", "<dir>"}};
+  for (const auto& [name, bytes] : others) {
+    if (bytes == "<dir>") {
+      fs::create_directory(directory_.path() / "37.tiles" / name);
+    } else {
+      directory_.Write("37.tiles/" + name, bytes);
+    }
+  }
+  directory_.Write("TRANSLAT.TBL", c.table);
+  const ProgramRun run = Export(c.arguments);
+  ASSERT_EQ(run.status, 0) << run.screen;
+
+  ScratchDirectory fresh;
+  fresh.Write("MISS037.DAT", MissionFile(SmallMap()));
+  fresh.Write("TRANSLAT.TBL", c.table);
+  ASSERT_EQ(RunIn(fresh, MAPEXPORT_PATH, c.arguments).status, 0);
+  std::map<std::string, std::string> expected =
+      FolderFiles(fresh.path() / "37.tiles");
+  expected.insert(others.begin(), others.end());
+  EXPECT_EQ(FolderFiles(directory_.path() / "37.tiles"), expected);
+  EXPECT_EQ(directory_.Read("37.tmj"), fresh.Read("37.tmj"));
+}
+
+// SmallTable with the unused 'z' given another value, or taken out.
+std::string SmallTableWithZ(const std::string& entry) {
+  std::string table = SmallTable();
+  const std::string z = EntryLine('z', 5, "unused");
+  return table.replace(table.find(z), z.size(), entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TiledChanges,
+    ::testing::Values(
+        ChangeCase{
+            "another_layout", SmallTable(), {"--tiled", "--layout=odd-q"}},
+        ChangeCase{"a_value_changed_by_hand",
+                   SmallTableWithZ(EntryLine('z', 6, "unused")),
+                   {"--tiled"}},
+        ChangeCase{"a_character_taken_out", SmallTableWithZ(""), {"--tiled"}}),
+    [](const auto& info) { return info.param.name; });
+
 // A layer of the map, by name.
 rapidjson::Value& Layer(rapidjson::Document& map, std::string_view name) {
   for (auto& layer : map["layers"].GetArray()) {
@@ -383,6 +456,12 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"--tiled", "37.tiles/object-046.svg"},
                     "would replace the mission file"},
+        // Under Wine a name is UTF-16, which any byte the launcher takes
+        // turns into.
+        RefusalCase{"Native a base name not in UTF8",
+                    [](const ScratchDirectory&) {},
+                    {"--tiled", "MISS037.DAT", "TRANSLAT.TBL", "lat\xE9in"},
+                    "The map base name lat\xE9in is not UTF-8"},
         RefusalCase{"an unknown layout",
                     [](const ScratchDirectory&) {},
                     {"--tiled", "--layout", "diagonal"},
@@ -393,6 +472,13 @@ INSTANTIATE_TEST_SUITE_P(
       std::erase(name, '\'');
       return name;
     });
+
+// Only the Tiled map needs UTF-8; the ASCII maps take the name as before.
+TEST_F(TiledExport, NativeLeavesANameNotUtf8ToThePlainExport) {
+  const ProgramRun run = Export({"MISS037.DAT", "TRANSLAT.TBL", "lat\xE9in"});
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_TRUE(fs::exists(directory_.path() / "lat\xE9in.TER"));
+}
 
 TEST_F(TiledExport, TakesALayoutOnlyWithTheTiledMap) {
   const auto before = directory_.Snapshot();

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -337,6 +339,145 @@ INSTANTIATE_TEST_SUITE_P(
                     "3): tile "
                     "2 of tileset 'TERRAIN' has the `character` \"HH\", which "
                     "is not one character."}),
+    [](const auto& info) { return info.param.name; });
+
+// The rows of a dry run that count and list the changes.
+std::vector<std::string> ChangeRows(const std::string& screen) {
+  std::vector<std::string> rows;
+  for (const std::string& row : Rows(screen)) {
+    if (row.starts_with("  hexagon") || row.ends_with("hexagons change")) {
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+// A map and its tileset files in another folder read as from inside it: a
+// tileset file is looked up beside the map, never in the current folder,
+// even where that holds one of the same name.
+TEST_F(TiledImport, ReadsTheTilesetFilesBesideTheMap) {
+  TiledMapJson map = ExampleMap();
+  map.tilesets[0].source = "terrain.tsj";
+  TiledTilesetJson decoy = map.tilesets[0];
+  decoy.tiles = {{0, "F", 11}, {1, ".", 10}, {2, "H", 12}};
+  directory_.Write("terrain.tsj", TiledTilesetText(decoy));
+  ScratchDirectory inside;
+  std::filesystem::create_directory(directory_.path() / "sub");
+  for (const std::string folder : {"", "sub/"}) {
+    const ScratchDirectory& directory = folder.empty() ? inside : directory_;
+    directory.Write(folder + "MISS037.DAT",
+                    MissionFile(UniformMap(4, 3, kOld)));
+    directory.Write(folder + "TRANSLAT.TBL", kTable);
+    directory.Write(folder + "37.tmj", TiledMapText(map));
+    directory.Write(folder + "terrain.tsj", TiledTilesetText(map.tilesets[0]));
+  }
+  const std::vector<std::string> names = {"sub/37", "sub/TRANSLAT.TBL",
+                                          "sub/MISS037.DAT"};
+  std::vector<std::string> dry_run = {"--tiled", "-n"};
+  const ProgramRun from_inside = RunIn(inside, kImport, dry_run);
+  ASSERT_EQ(from_inside.status, 0) << from_inside.screen;
+  dry_run.insert(dry_run.end(), names.begin(), names.end());
+  EXPECT_EQ(ChangeRows(Run(kImport, dry_run).screen),
+            ChangeRows(from_inside.screen));
+  std::vector<std::string> import = {"--tiled"};
+  import.insert(import.end(), names.begin(), names.end());
+  const ProgramRun run = Run(kImport, import);
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(directory_.Read("sub/MISS037.DAT"), MissionFile(kImported));
+}
+
+struct NewerFormCase {
+  std::string name;
+  bool tiled;
+  // The files beside the ASCII maps, each this many minutes older than
+  // them (negative: newer).
+  std::vector<std::pair<std::string, int>> ages;
+  std::string error;  // the row after "*** ERROR: "; none where read
+};
+
+void PrintTo(const NewerFormCase& c, std::ostream* os) { *os << c.name; }
+
+class NewerForms : public TiledImport,
+                   public ::testing::WithParamInterface<NewerFormCase> {};
+
+// A form of the map newer than the one a run reads, or in its place, stops
+// the import, its dry run and mapview with what to do, and every file stays
+// as it was; an older one is passed over.
+TEST_P(NewerForms, StopTheRunsThatWouldPassThemOver) {
+  const NewerFormCase& c = GetParam();
+  WriteMission();
+  WriteAscii(kTerrainRows);
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const std::string map : {"37.TER", "37.OBJ", "37.VEH"}) {
+    std::filesystem::last_write_time(directory_.path() / map, now);
+  }
+  for (const auto& [name, minutes] : c.ages) {
+    directory_.Write(name, name.ends_with(".tmx") ? "<?xml version=\"1.0\"?>"
+                                                  : TiledMapText(ExampleMap()));
+    std::filesystem::last_write_time(directory_.path() / name,
+                                     now - std::chrono::minutes(minutes));
+  }
+  const Files before = directory_.Snapshot();
+  for (const auto& [program, options] :
+       std::vector<std::pair<std::string, std::vector<std::string>>>{
+           {kImport, {"--dry-run"}}, {kView, {}}, {kImport, {}}}) {
+    std::vector<std::string> arguments = options;
+    if (c.tiled) arguments.push_back("--tiled");
+    const ProgramRun run = Run(program, arguments);
+    if (c.error.empty()) {
+      EXPECT_EQ(ErrorRows(run.screen), std::vector<std::string>{})
+          << run.screen;
+      EXPECT_EQ(run.status, 0);
+      continue;
+    }
+    EXPECT_EQ(ErrorRows(run.screen),
+              std::vector<std::string>{"*** ERROR: " + c.error})
+        << run.screen;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(directory_.Snapshot(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, NewerForms,
+    ::testing::Values(
+        NewerFormCase{"XmlNewerThanTheTiledMap",
+                      true,
+                      {{"37.tmj", 10}, {"37.tmx", 5}},
+                      "Tiled map 37.tmj: 37.tmx beside it is newer, in "
+                      "Tiled's XML form, which is not read: save 37.tmx as "
+                      "37.tmj in Tiled (File > Save As, JSON map files), or "
+                      "remove 37.tmx to read 37.tmj as it is."},
+        NewerFormCase{"XmlInPlaceOfTheTiledMap",
+                      true,
+                      {{"37.tmx", 5}},
+                      "Tiled map 37.tmj was not found, but 37.tmx beside it "
+                      "is, in Tiled's XML form, which is not read: save "
+                      "37.tmx as 37.tmj in Tiled (File > Save As, JSON map "
+                      "files)."},
+        NewerFormCase{"XmlOlderThanTheTiledMap",
+                      true,
+                      {{"37.tmj", 5}, {"37.tmx", 10}},
+                      ""},
+        NewerFormCase{"TiledMapNewerThanTheAsciiMaps",
+                      false,
+                      {{"37.tmj", -5}},
+                      "37.tmj is newer than the ASCII maps 37.TER, 37.OBJ, "
+                      "37.VEH: what was painted in Tiled is read with "
+                      "--tiled; to read the ASCII maps instead, save one of "
+                      "them again."},
+        NewerFormCase{"XmlNewerThanTheAsciiMaps",
+                      false,
+                      {{"37.tmj", 10}, {"37.tmx", -5}},
+                      "37.tmx is newer than the ASCII maps 37.TER, 37.OBJ, "
+                      "37.VEH: what was painted in Tiled is read with "
+                      "--tiled after you save 37.tmx as 37.tmj in Tiled "
+                      "(File > Save As, JSON map files); to read the ASCII "
+                      "maps instead, save one of them again."},
+        NewerFormCase{"TiledMapOlderThanTheAsciiMaps",
+                      false,
+                      {{"37.tmj", 5}, {"37.tmx", 10}},
+                      ""}),
     [](const auto& info) { return info.param.name; });
 
 // mapview draws the layout the map's stagger states, unless told another.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "maps/newer_form.h"
 #include "maps/tiled_maps.h"
 #include "run/maps_diagram.h"
 #include "screen/banner.h"
@@ -51,6 +52,7 @@ FileNames ProcessCommandLine(Console& console,
   picture = output.empty() ? std::string(base) + ".svg" : std::string(output);
   DrawDiagram(console, names, *maps, picture);
   console.NormalAttribute();
+  RefuseNewerForm(names.maps, TiledNames(base).map, tiled);
   return names;
 }
 
