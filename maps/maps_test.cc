@@ -158,7 +158,7 @@ TEST_F(Maps, TheOptionGivenChoosesTheKindOfMap) {
 class TiledMaps : public Maps {
  protected:
   void WriteMap(const std::string& orientation = "hexagonal") {
-    testing::TiledMapJson map{3, 1, "x", "even", {}, {}};
+    testing::TiledMapJson map{3, 1, "x", "even", {}, {}, orientation};
     map.layers = {{"TERRAIN", {1, 2, 1}},
                   {"OBJECT", {0, 3, 0}, 0},
                   {"VEHICLE", {0, 0, 4}, -1}};
@@ -167,11 +167,7 @@ class TiledMaps : public Maps {
         {"OBJECT", 3, {{0, "C", 7}}},
         {"VEHICLE", 4, {{0, "D", 0x105}}},
     };
-    std::string text = testing::TiledMapText(map);
-    const std::string hexagonal = "\"hexagonal\"";
-    text.replace(text.find(hexagonal), hexagonal.size(),
-                 '"' + orientation + '"');
-    directory_.Write("37.tmj", text);
+    directory_.Write("37.tmj", testing::TiledMapText(map));
   }
   static PerSegment<TableValues> Tables() {
     PerSegment<TableValues> tables;
