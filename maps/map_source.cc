@@ -11,11 +11,17 @@ void MapSource::Open(MapSize size, const PerSegment<TableValues>& tables) {
 std::optional<UndefinedCharacter> MapSource::Convert(SegmentKind kind,
                                                      Giving giving,
                                                      ByteSink& out) const {
-  const TableValues through = giving == Giving::kValues ? tables_[kind]
-                              : giving == Giving::kCodes
-                                  ? CharacterCodes(tables_[kind])
-                                  : CharacterCodes();
-  MapConversion conversion(through, size_, out);
+  if (giving == Giving::kValues) return Through(kind, tables_[kind], out);
+  return Through(kind,
+                 giving == Giving::kCodes ? CharacterCodes(tables_[kind])
+                                          : CharacterCodes(),
+                 out);
+}
+
+std::optional<UndefinedCharacter> MapSource::Through(SegmentKind kind,
+                                                     const TableValues& table,
+                                                     ByteSink& out) const {
+  MapConversion conversion(table, size_, out);
   Read(kind, conversion);
   return conversion.undefined();
 }

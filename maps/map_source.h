@@ -58,6 +58,10 @@ class MapSource {
   const TableValues& table(SegmentKind kind) const { return tables_[kind]; }
 
  private:
+  std::optional<UndefinedCharacter> Through(SegmentKind kind,
+                                            const TableValues& table,
+                                            ByteSink& out) const;
+
   MapSize size_;
   PerSegment<TableValues> tables_;
 };
