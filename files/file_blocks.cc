@@ -1,29 +1,25 @@
 #include "files/file_blocks.h"
 
-#include <cstdint>
-#include <memory>
-
-#include "files/file_access.h"
-
 namespace mapper {
+namespace {
 
-BlockSource FileBlocks(const std::string& name) {
-  constexpr std::size_t kBlockSize = 1 << 16;
-  struct Reading {
-    SystemFile file;
-    // Not cleared first: every byte used is read into it.
-    std::unique_ptr<char[]> block;
-    std::uint64_t offset = 0;
-  };
-  auto reading = std::make_shared<Reading>(
-      Reading{OpenPresentFile(name),
-              std::make_unique_for_overwrite<char[]>(kBlockSize)});
-  return [reading]() -> std::string_view {
-    const std::size_t got =
-        reading->file.ReadAt(reading->offset, reading->block.get(), kBlockSize);
-    reading->offset += got;
-    return {reading->block.get(), got};
-  };
+constexpr std::size_t kBlockSize = 1 << 16;
+
+}  // namespace
+
+FileBlocks::FileBlocks(const std::string& name)
+    : file_(OpenPresentFile(name)),
+      block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
+
+std::string_view FileBlocks::Next() {
+  const std::size_t got = file_.ReadAt(offset_, block_.get(), kBlockSize);
+  offset_ += got;
+  return {block_.get(), got};
+}
+
+BlockSource FileBlockSource(const std::string& name) {
+  auto blocks = std::make_shared<FileBlocks>(name);
+  return [blocks] { return blocks->Next(); };
 }
 
 }  // namespace mapper

@@ -25,10 +25,10 @@ bool AsciiMaps::Present() const {
 
 void AsciiMaps::Read(SegmentKind kind, MapConversion& conversion) const {
   const std::string& map_name = names_[kind];
-  const BlockSource blocks = FileBlocks(map_name);
+  FileBlocks blocks(map_name);
   // Reading stops at the hexagons the map needs, however many lines follow.
   while (!conversion.complete()) {
-    const std::string_view block = blocks();
+    const std::string_view block = blocks.Next();
     if (block.empty()) break;
     conversion.Feed(block);
   }

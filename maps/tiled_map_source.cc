@@ -128,7 +128,7 @@ void TiledMapSource::Opened() {
         std::vector<std::string>{name}, std::vector<std::string>{}));
     return ReadFileContents(OpenPresentFile(name));
   };
-  map_ = ReadTiledMap(name_, FileBlocks(name_), tileset_files);
+  map_ = ReadTiledMap(name_, FileBlockSource(name_), tileset_files);
   if (map_.width != size().width || map_.height != size().height) {
     throw Refusal("Tiled map " + name_ + ": the map is " +
                   SizeText(map_.width, map_.height) +
@@ -154,7 +154,7 @@ void TiledMapSource::TellLeftAlone(Console& console) const {
 
 void TiledMapSource::Read(SegmentKind kind, MapConversion& conversion) const {
   SegmentCells cells(name_, map_, kind, table(kind), conversion);
-  ReadTiledCells(name_, map_, FileBlocks(name_), cells);
+  ReadTiledCells(name_, map_, FileBlockSource(name_), cells);
 }
 
 }  // namespace mapper
