@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "format/table_loader.h"
+#include "format/tiled_cells_reader.h"
 #include "format/tiled_map_reader.h"
 #include "format/tiled_map_writer.h"
 

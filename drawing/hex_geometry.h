@@ -1,23 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
+#include "format/layout.h"
 #include "format/map_block.h"
 
 namespace mapper {
-
-// The four offset layouts: rows pushed right by half a hexagon (pointy
-// tops) or columns pushed down (flat tops), the odd or the even ones.
-enum class Layout { kOddR, kEvenR, kOddQ, kEvenQ };
-
-// "odd-r", "even-r", "odd-q", "even-q"; nothing for any other word.
-std::optional<Layout> LayoutNamed(std::string_view word);
-std::string_view LayoutName(Layout layout);
-// The layout a --layout word names, odd-r where none was given; any other
-// word is refused.
-Layout LayoutOf(std::string_view word);
 
 struct Point {
   int x;
@@ -38,9 +27,7 @@ class HexGeometry {
  public:
   HexGeometry(Layout layout, MapSize size) : layout_(layout), size_(size) {}
 
-  bool pointy() const {
-    return layout_ == Layout::kOddR || layout_ == Layout::kEvenR;
-  }
+  bool pointy() const { return !ShiftsColumns(layout_); }
   // The centre of a hexagon, from the map's top left corner.
   Point Centre(Cell cell) const;
   // The centre of a hexagon numbered from 0, row by row.

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "base/stop.h"
-
 namespace mapper {
 namespace {
 
@@ -41,19 +39,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{Layout::kOddQ, {2, 2}, {32, 35}},
                       CellCase{Layout::kEvenQ, {0, 0}, {8, 14}},
                       CellCase{Layout::kEvenQ, {2, 1}, {20, 35}}));
-
-TEST(Layouts, AreNamedByTheirWordsAndNothingElse) {
-  for (Layout layout :
-       {Layout::kOddR, Layout::kEvenR, Layout::kOddQ, Layout::kEvenQ}) {
-    EXPECT_EQ(LayoutNamed(LayoutName(layout)), layout);
-  }
-  EXPECT_EQ(LayoutNamed("odd"), std::nullopt);
-  EXPECT_EQ(LayoutNamed("ODD-R"), std::nullopt);
-  EXPECT_EQ(LayoutNamed(""), std::nullopt);
-  EXPECT_EQ(LayoutOf(""), Layout::kOddR);
-  EXPECT_EQ(LayoutOf("even-q"), Layout::kEvenQ);
-  EXPECT_THROW(LayoutOf("odd"), Refusal);
-}
 
 // The map's extent holds every hexagon's outline, and no more than half a
 // hexagon besides.

@@ -1,11 +1,24 @@
 #pragma once
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 #include "format/byte_sink.h"
 
 namespace mapper {
+
+// What every SVG file of the programs begins with: the XML declaration and
+// the <svg> tag, the picture's size in pixels and the units its view box
+// spans ("X Y WIDTH HEIGHT").
+inline std::string SvgOpening(int width, int height,
+                              std::string_view view_box) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+         std::to_string(width) + "\" height=\"" + std::to_string(height) +
+         "\" viewBox=\"" + std::string(view_box) +
+         "\" font-family=\"sans-serif\">";
+}
 
 // SVG text written into a sink piece by piece, numbers as their digits; the
 // sink gathers the pieces (a staged file does).

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "drawing/colours.h"
+#include "drawing/svg_text.h"
 #include "drawing/xml_text.h"
 #include "format/cp437.h"
 #include "format/unit_description.h"
@@ -49,13 +50,10 @@ std::string ValueTile(SegmentKind kind, std::int16_t value, unsigned char code,
                       const HexGeometry& geometry, int scale) {
   const int width = geometry.HexWidth();
   const int height = geometry.HexHeight();
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-         std::to_string(width * scale) + "\" height=\"" +
-         std::to_string(height * scale) + "\" viewBox=\"" +
-         std::to_string(-width / 2) + " " + std::to_string(-height / 2) + " " +
-         std::to_string(width) + " " + std::to_string(height) +
-         "\" font-family=\"sans-serif\">" +
+  return SvgOpening(width * scale, height * scale,
+                    std::to_string(-width / 2) + " " +
+                        std::to_string(-height / 2) + " " +
+                        std::to_string(width) + " " + std::to_string(height)) +
          ValueShape(kind, value, code, geometry.Outline(), "") + "</svg>\n";
 }
 
@@ -66,10 +64,10 @@ std::string ValueDescription(std::int16_t value, unsigned char code,
   text += " '";
   text += CharacterText(code);
   text += '\'';
-  comment = comment.substr(0, comment.find_last_not_of(' ') + 1);
-  if (!comment.empty()) {
+  const std::string words = TrimmedUtf8(comment);
+  if (!words.empty()) {
     text += ' ';
-    text += Cp437ToUtf8(comment);
+    text += words;
   }
   return text;
 }

@@ -93,9 +93,9 @@ void RefuseOneFileTwice(const RunLock& lock, const ExportNames& names) {
 }  // namespace
 
 void RunExport(Console& console, std::span<const std::string_view> arguments,
-               std::optional<Layout> tiled) {
+               std::optional<Layout> tiled_layout) {
   const ExportNames export_names =
-      ProcessCommandLine(console, arguments, tiled.has_value());
+      ProcessCommandLine(console, arguments, tiled_layout.has_value());
   const FileNames& names = export_names.files;
   RunLock lock({names.mission}, Outputs(export_names));
   RefuseOneFileTwice(lock, export_names);
@@ -111,9 +111,9 @@ void RunExport(Console& console, std::span<const std::string_view> arguments,
   // Before the outputs, which it outlives: its folder is removed after
   // their files.
   std::optional<TiledExport> tiled_export;
-  if (tiled) {
+  if (tiled_layout) {
     tiled_export.emplace(*export_names.tiled, names.mission, tables, mission,
-                         size, *tiled);
+                         size, *tiled_layout);
   }
 
   OutputBatch outputs;

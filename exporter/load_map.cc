@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "format/map_block.h"
+
 namespace mapper::exporter {
 namespace {
 
@@ -15,8 +17,7 @@ constexpr std::array<std::string_view, 3> kReadingNotes = {
 
 MapSize LoadMap(Console& console, MissionReader& mission) {
   const MapSize size = mission.ReadSize();
-  console.Write("Map size: " + std::to_string(size.width) + " x " +
-                std::to_string(size.height) + " hexagons.");
+  console.Write("Map size: " + SizeText(size) + " hexagons.");
   console.LineEnd();
   CheckMapSize(size, mission.Name());
   for (SegmentKind kind : kSegmentKinds) {

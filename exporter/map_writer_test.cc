@@ -97,7 +97,7 @@ TEST_F(MapWriter, ScreenShowsTheFirst67ColumnsAndTheFileAll) {
   row[66] = 2;
   row[69] = 2;
   const std::string file = Write(row, MapSize{70, 1});
-  EXPECT_EQ(file, std::string(66, 'w') + "eww" + "e");
+  EXPECT_EQ(file, std::string(66, 'w') + "ewwe");
   EXPECT_NE(screen_.str().find("         0   " + std::string(66, 'w') + "e\n"),
             std::string::npos);
 }

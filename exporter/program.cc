@@ -1,7 +1,7 @@
 #include "run/program.h"
 
-#include "drawing/hex_geometry.h"
 #include "exporter/export_run.h"
+#include "format/layout.h"
 
 namespace mapper {
 namespace {
@@ -32,9 +32,11 @@ const Program kThisProgram = {
     .example = "mapexport MISS012.DAT TRANSLAT.TBL 12",
     .run =
         [](Console& console, const CommandLine& line) {
-          std::optional<Layout> tiled;
-          if (line.Has("--tiled")) tiled = LayoutOf(line.Value("--layout", ""));
-          exporter::RunExport(console, line.names, tiled);
+          std::optional<Layout> tiled_layout;
+          if (line.Has("--tiled")) {
+            tiled_layout = LayoutOf(line.Value("--layout", ""));
+          }
+          exporter::RunExport(console, line.names, tiled_layout);
         },
     .check_usage =
         [](const CommandLine& line) {

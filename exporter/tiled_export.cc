@@ -1,7 +1,6 @@
 #include "exporter/tiled_export.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -10,6 +9,8 @@
 #include "files/file_access.h"
 #include "format/codes_by_value.h"
 #include "format/cp437.h"
+#include "format/unit_description.h"
+#include "format/value_counts.h"
 
 namespace mapper::exporter {
 namespace {
@@ -30,12 +31,6 @@ std::string ImageName(SegmentKind kind, unsigned char code) {
   return name + ".svg";
 }
 
-std::string TrimmedComment(std::string_view comment) {
-  const std::size_t end = comment.find_last_not_of(' ');
-  return Cp437ToUtf8(
-      comment.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
 // The characters of each section, which discovery gave every value of the
 // mission: one tile each.
 PerSegment<std::vector<TiledTileEntry>> Tiles(const SegmentTables& tables,
@@ -47,59 +42,37 @@ PerSegment<std::vector<TiledTileEntry>> Tiles(const SegmentTables& tables,
       if (!StandsForValue(table.values[code])) continue;
       const auto character = static_cast<unsigned char>(code);
       tiles[kind].push_back({character, table.values[code],
-                             TrimmedComment(table.comments[code].Text()),
-                             folder + "/" + ImageName(kind, character)});
+                             TrimmedUtf8(table.comments[code].Text()),
+                             NameIn(folder, ImageName(kind, character))});
     }
   }
   return tiles;
 }
 
-// The segment's hexagons a piece at a time, each as its value's first
-// character.
+// The segment's values a piece at a time.
 template <typename Take>
 void ForEachPiece(MissionReader& mission, SegmentKind kind, MapSize size,
-                  const CodesByValue& codes, Take take) {
+                  Take take) {
   SegmentCursor cursor = mission.Segment(kind, size);
   std::vector<std::int16_t> values;
-  std::string piece;
   for (std::size_t left = size.Hexagons(); left > 0;) {
     const std::size_t count = std::min(left, kPiece);
     values.resize(count);
     cursor.Next(values);
-    piece.resize(count);
-    std::transform(values.begin(), values.end(), piece.begin(),
-                   [&](std::int16_t value) {
-                     return static_cast<char>(codes.First(value));
-                   });
-    take(std::string_view(piece));
+    take(std::span<const std::int16_t>(values));
     left -= count;
   }
 }
 
-// The object value most hexagons hold, the lowest of equals; none for a map
-// without hexagons.
+// The object value most hexagons hold; none for a map without hexagons.
 std::optional<std::int16_t> MostCommonObject(MissionReader& mission,
-                                             MapSize size,
-                                             const TableValues& values) {
-  const CodesByValue codes(values);
-  std::array<std::uint64_t, 256> counts{};
-  ForEachPiece(mission, SegmentKind::kObject, size, codes,
-               [&](std::string_view piece) {
-                 for (const char code : piece) {
-                   ++counts[static_cast<unsigned char>(code)];
-                 }
+                                             MapSize size) {
+  ValueCounts counts;
+  ForEachPiece(mission, SegmentKind::kObject, size,
+               [&](std::span<const std::int16_t> values) {
+                 for (const std::int16_t value : values) counts.Add(value);
                });
-  std::optional<std::int16_t> most;
-  std::uint64_t most_count = 0;
-  for (int code = 1; code <= 255; ++code) {
-    const std::uint64_t count = counts[code];
-    if (count == 0) continue;
-    if (count > most_count || (count == most_count && values[code] < *most)) {
-      most = values[code];
-      most_count = count;
-    }
-  }
-  return most;
+  return counts.MostCommon();
 }
 
 // Whether ImageName gives this name to any character.
@@ -140,18 +113,16 @@ TiledExport::TiledExport(const TiledFileNames& names,
                          Layout layout)
     : names_(names), geometry_(layout, size) {
   layout_.size = size;
-  layout_.stagger_columns = !geometry_.pointy();
-  layout_.stagger_odd = layout == Layout::kOddR || layout == Layout::kOddQ;
+  layout_.layout = layout;
   layout_.tile_width = geometry_.HexWidth() * kTileScale;
   layout_.tile_height = geometry_.HexHeight() * kTileScale;
   layout_.hex_side = HexGeometry::HexSide() * kTileScale;
-  layout_.tiles = Tiles(tables, names.tiles_from_map);
-  layout_.empty[SegmentKind::kObject] =
-      MostCommonObject(mission_file, size, tables[SegmentKind::kObject].values);
-  layout_.empty[SegmentKind::kVehicle] = -1;
+  layout_.tiles = Tiles(tables, names.tiles_in_map);
+  layout_.empty[SegmentKind::kObject] = MostCommonObject(mission_file, size);
+  layout_.empty[SegmentKind::kVehicle] = kNoUnit;
   for (const SegmentKind kind : kSegmentKinds) {
     for (const TiledTileEntry& tile : layout_.tiles[kind]) {
-      images_.push_back(names.tiles + "/" + ImageName(kind, tile.code));
+      images_.push_back(NameIn(names.tiles, ImageName(kind, tile.code)));
     }
   }
   if (KindOf(names.tiles) == FileKind::kRegular) {
@@ -195,10 +166,20 @@ void TiledExport::Write(MissionReader& mission_file,
                         OutputBatch& outputs) const {
   StagedFile& map = outputs.Create(names_.map);
   TiledMapWriter writer(layout_, map);
+  std::string piece;
   for (const SegmentKind kind : kSegmentKinds) {
     const CodesByValue codes(tables[kind].values);
-    ForEachPiece(mission_file, kind, layout_.size, codes,
-                 [&](std::string_view piece) { writer.Cells(piece); });
+    // Each hexagon as its value's first character.
+    ForEachPiece(mission_file, kind, layout_.size,
+                 [&](std::span<const std::int16_t> values) {
+                   piece.resize(values.size());
+                   std::transform(
+                       values.begin(), values.end(), piece.begin(),
+                       [&](std::int16_t value) {
+                         return static_cast<char>(codes.First(value));
+                       });
+                   writer.Cells(piece);
+                 });
   }
   writer.Finish();
   map.StartFlush();

@@ -59,6 +59,14 @@ void CheckReplaceable(const std::string& name) {
   }
 }
 
+std::string NameIn(const std::string& folder, std::string_view name) {
+  if (folder == ".") return std::string(name);
+  std::string joined = folder;
+  joined += '/';
+  joined += name;
+  return joined;
+}
+
 void CheckFilePresent(const std::string& name) {
   OpenPresentFile(name).Close();
 }

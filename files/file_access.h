@@ -133,6 +133,8 @@ void CheckWritable(const std::string& name, const char* operation);
 // The folder a name is in, as the user would type it, without a separator
 // at its end but at a root: "a" for "a/b", "." for a bare name.
 std::string FolderOf(const std::string& name);
+// A name in a folder: "a/b" for "a" and "b", the bare name in ".".
+std::string NameIn(const std::string& folder, std::string_view name);
 
 // The file that writing `name` replaces: where a symbolic link points.
 std::string ReplacementTarget(const std::string& name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace mapper {
@@ -12,6 +13,16 @@ class ByteSink {
 
  protected:
   ~ByteSink() = default;
+};
+
+// Bytes kept in memory, whole.
+class MemorySink final : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override { bytes_ += bytes; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
 };
 
 }  // namespace mapper

@@ -60,4 +60,8 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   return out;
 }
 
+std::string TrimmedUtf8(std::string_view cp437) {
+  return Cp437ToUtf8(cp437.substr(0, cp437.find_last_not_of(' ') + 1));
+}
+
 }  // namespace mapper

@@ -51,5 +51,8 @@ constexpr bool AllPrintableAscii(std::uint64_t bytes) {
 
 // Code page 437 text as the UTF-8 a modern terminal shows.
 std::string Cp437ToUtf8(std::string_view cp437);
+// The same without its trailing blanks: a table entry's comment as the
+// pictures and the Tiled map show it.
+std::string TrimmedUtf8(std::string_view cp437);
 
 }  // namespace mapper

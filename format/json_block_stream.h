@@ -2,14 +2,12 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
-namespace mapper {
+#include "format/block_source.h"
 
-// The blocks of a file's text, one after the other; an empty one at the end.
-using BlockSource = std::function<std::string_view()>;
+namespace mapper {
 
 // Where the characters of a diverted JSON string go, a piece at a time.
 class StringCharacters {

@@ -54,6 +54,12 @@ inline std::uint64_t MapBlockEnd(MapSize size) {
   return kSegmentsOffset + std::uint64_t{6} * size.Hexagons();
 }
 
+// A map's size as messages say it: "64 x 48".
+std::string SizeText(std::int64_t width, std::int64_t height);
+inline std::string SizeText(MapSize size) {
+  return SizeText(size.width, size.height);
+}
+
 // Where a hexagon numbered from 0 stands, as messages say it: "hexagon 209
 // (row 6, column 16)", numbered from 1, rows and columns from 0.
 std::string HexagonPlace(std::size_t index, std::size_t width);

@@ -94,8 +94,7 @@ std::string ShortMapMessage(const std::string& map_name, std::size_t held,
                             MapSize size) {
   return "Map file " + map_name + " holds only " + std::to_string(held) +
          " hexagons; the map needs " + std::to_string(size.Hexagons()) + " (" +
-         std::to_string(size.width) + " x " + std::to_string(size.height) +
-         " hexagons).";
+         SizeText(size) + " hexagons).";
 }
 
 }  // namespace mapper

@@ -11,12 +11,6 @@
 namespace mapper {
 namespace {
 
-class StringSink final : public ByteSink {
- public:
-  void Write(std::string_view bytes) override { this->bytes += bytes; }
-  std::string bytes;
-};
-
 std::vector<std::int16_t> Words(const std::string& bytes) {
   std::vector<std::int16_t> words;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -38,14 +32,14 @@ struct Converted {
 // The conversion of the file's text, fed as the run feeds it.
 Converted Convert(const TableValues& table, std::string_view file,
                   MapSize size) {
-  StringSink sink;
+  MemorySink sink;
   MapConversion conversion(table, size, sink);
   for (std::size_t start = 0; start < file.size(); start += kBlock) {
     conversion.Feed(file.substr(start, kBlock));
   }
   conversion.Finish();
-  EXPECT_EQ(sink.bytes.size() % 2, 0u);
-  return {Words(sink.bytes), conversion.hexagons(), conversion.complete(),
+  EXPECT_EQ(sink.bytes().size() % 2, 0u);
+  return {Words(sink.bytes()), conversion.hexagons(), conversion.complete(),
           conversion.undefined()};
 }
 
@@ -161,7 +155,7 @@ TEST(MapConversion, KeepsTheFirstCharacterWithoutAValue) {
 }
 
 TEST(MapConversion, TakesNothingOnceTheMapIsComplete) {
-  StringSink sink;
+  MemorySink sink;
   const TableValues identity = Identity();
   MapConversion conversion(identity, {2, 1}, sink);
   conversion.Feed("@");
@@ -170,13 +164,13 @@ TEST(MapConversion, TakesNothingOnceTheMapIsComplete) {
   EXPECT_TRUE(conversion.complete());
   conversion.Feed("and more");
   conversion.Finish();
-  EXPECT_EQ(Words(sink.bytes), (std::vector<std::int16_t>{'@', 'A'}));
+  EXPECT_EQ(Words(sink.bytes()), (std::vector<std::int16_t>{'@', 'A'}));
 }
 
 // A map without lines of text: a line break is a hexagon's character, and
 // nothing is filled up with blanks.
 TEST(MapConversion, TakesHexagonsWithoutLines) {
-  StringSink sink;
+  MemorySink sink;
   const TableValues identity = Identity();
   MapConversion conversion(identity, {2, 2}, sink);
   conversion.FeedHexagons("@\n");
@@ -185,7 +179,7 @@ TEST(MapConversion, TakesHexagonsWithoutLines) {
   EXPECT_EQ(conversion.hexagons(), 3u);
   conversion.FeedHexagons("AB");
   EXPECT_TRUE(conversion.complete());
-  EXPECT_EQ(Words(sink.bytes),
+  EXPECT_EQ(Words(sink.bytes()),
             (std::vector<std::int16_t>{'@', '\n', '\r', 'A'}));
 }
 

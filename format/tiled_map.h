@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "format/layout.h"
 #include "format/segment.h"
 
 namespace mapper {
@@ -22,9 +23,7 @@ struct TiledTile {
   // The code page 437 character its `character` property shows; -1 where
   // the property is missing or is not one such character.
   int code = -1;
-  std::string glyph;                  // `character` as written
-  std::optional<std::int64_t> value;  // `value`
-  std::string comment;                // `comment`
+  std::string glyph;  // `character` as written
 };
 
 struct TiledTileset {
@@ -60,9 +59,9 @@ struct TiledLayer {
 struct TiledMap {
   std::int64_t width = 0;
   std::int64_t height = 0;
-  std::string orientation;    // "hexagonal", ...
-  std::string stagger_axis;   // "x" or "y"
-  std::string stagger_index;  // "odd" or "even"
+  std::string orientation;  // "hexagonal", ...
+  // Its stagger: which lines are shifted by half a hexagon.
+  Layout layout = Layout::kOddR;
   // Every layer, groups too, in the file's order, which is bottom to top
   // (a group before the layers in it).
   std::vector<TiledLayer> layers;

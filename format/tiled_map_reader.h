@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "format/json_block_stream.h"
+#include "format/block_source.h"
 #include "format/tiled_map.h"
 
 namespace mapper {
@@ -20,20 +20,11 @@ using TilesetFiles =
 // the map's size and stagger, its layers and its tilesets, embedded or in
 // JSON tileset files. The three segment layers, TERRAIN, OBJECT and VEHICLE,
 // are found by name among the layers, at any depth of groups. Refuses what
-// is not JSON or is cut short, an infinite map, a missing segment layer (or
-// one twice, or not a tile layer), a segment layer compressed other than
-// with zlib or gzip, and an XML or missing tileset file. The map's name
-// begins each message.
+// is not JSON or is cut short, a map that is not hexagonal, an infinite map, a
+// missing segment layer (or one twice, or not a tile layer), a segment layer
+// compressed other than with zlib or gzip, and an XML or missing tileset file.
+// The map's name begins each message.
 TiledMap ReadTiledMap(const std::string& map_name, BlockSource blocks,
                       const TilesetFiles& tileset_files);
-
-// Reads the same text again and gives the cells of the three segment layers
-// to the sink as they come, whatever the form of their data (a JSON array,
-// base64, zlib or gzip), so that only a block of them is held; a layer the
-// sink does not take is skipped unread. Refuses a
-// layer with more or fewer cells than the map, a cell whose tile no tileset
-// holds, and data that is not what its layer says.
-void ReadTiledCells(const std::string& map_name, const TiledMap& map,
-                    BlockSource blocks, TiledCellSink& cells);
 
 }  // namespace mapper

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/stop.h"
+#include "format/tiled_cells_reader.h"
 #include "testing/caught.h"
 #include "testing/fixtures.h"
 #include "testing/tiled_json.h"
@@ -136,8 +137,7 @@ TEST(TiledMapReaderTest, ReadsTheMapTheLayersAndTheTilesets) {
   EXPECT_EQ(read.map.width, 3);
   EXPECT_EQ(read.map.height, 2);
   EXPECT_EQ(read.map.orientation, "hexagonal");
-  EXPECT_EQ(read.map.stagger_axis, "y");
-  EXPECT_EQ(read.map.stagger_index, "odd");
+  EXPECT_EQ(read.map.layout, Layout::kOddR);
   EXPECT_EQ(read.cells[SegmentKind::kTerrain], kTerrain);
   EXPECT_EQ(read.cells[SegmentKind::kObject], kObjects);
   EXPECT_EQ(read.cells[SegmentKind::kVehicle], kVehicles);
@@ -150,11 +150,10 @@ TEST(TiledMapReaderTest, ReadsTheMapTheLayersAndTheTilesets) {
   const TiledTile* wood = terrain->TileOf(2);
   ASSERT_NE(wood, nullptr);
   EXPECT_EQ(wood->code, 0xB1);  // the glyph's code page 437 character
-  EXPECT_EQ(wood->value, 7);
-  EXPECT_EQ(wood->comment, "wood");
+  EXPECT_EQ(wood->glyph, "\u2592");
   const TiledTile* tank = read.map.TilesetOf(4)->TileOf(4);
   EXPECT_EQ(tank->code, 'A');
-  EXPECT_EQ(tank->comment, "tank \"B\"");
+  EXPECT_EQ(tank->glyph, "A");
   EXPECT_EQ(read.map.TilesetOf(3), read.map.TilesetNamed("OBJECT"));
   EXPECT_EQ(read.map.TilesetOf(5), nullptr);
   EXPECT_TRUE(read.map.OtherLayers().empty());
@@ -295,7 +294,6 @@ TEST(TiledMapReaderTest, ReadsExternalTilesetsRelativeToTheMap) {
   EXPECT_EQ(object->source, "sets/object.tsj");
   EXPECT_EQ(object->first_gid, 3u);
   EXPECT_EQ(object->TileOf(3)->code, '#');
-  EXPECT_EQ(object->TileOf(3)->value, 3);
 }
 
 // Maps Tiled 1.8 saved (tiled --export-map json) in each of its layer
@@ -316,7 +314,7 @@ TEST(TiledMapReaderTest, ReadsWhatTiledWrites) {
     EXPECT_EQ(read.cells[SegmentKind::kObject], objects);
     EXPECT_EQ(read.cells[SegmentKind::kVehicle], vehicles);
     EXPECT_EQ(read.map.SegmentLayer(SegmentKind::kObject).empty, 0);
-    EXPECT_EQ(read.map.TilesetOf(6)->TileOf(6)->comment, "tank");
+    EXPECT_EQ(read.map.TilesetOf(6)->TileOf(6)->code, 'A');
   }
 }
 

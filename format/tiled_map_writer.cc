@@ -200,8 +200,8 @@ void TiledMapWriter::Finish() {
   json.Member("nextobjectid", 1);
   json.Member("orientation", "hexagonal");
   json.Member("renderorder", "right-down");
-  json.Member("staggeraxis", layout_.stagger_columns ? "x" : "y");
-  json.Member("staggerindex", layout_.stagger_odd ? "odd" : "even");
+  json.Member("staggeraxis", ShiftsColumns(layout_.layout) ? "x" : "y");
+  json.Member("staggerindex", ShiftsOdd(layout_.layout) ? "odd" : "even");
   json.Member("tileheight", layout_.tile_height);
   json.Key("tilesets");
   writer.StartArray();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "format/byte_sink.h"
+#include "format/layout.h"
 #include "format/map_block.h"
 #include "format/segment.h"
 
@@ -25,10 +26,9 @@ struct TiledTileEntry {
 // What a Tiled map says besides its cells.
 struct TiledMapLayout {
   MapSize size;
-  // Tiled's stagger: rows (staggeraxis y: odd-r, even-r) or columns (x:
-  // odd-q, even-q) shifted, the odd or the even ones.
-  bool stagger_columns = false;
-  bool stagger_odd = true;
+  // Tiled's stagger: rows (staggeraxis y) or columns (x) shifted, the odd
+  // or the even ones.
+  Layout layout = Layout::kOddR;
   // A tile's size and its hexagon's side, in pixels.
   int tile_width = 0;
   int tile_height = 0;

@@ -5,16 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "format/tiled_cells_reader.h"
 #include "format/tiled_map_reader.h"
 
 namespace mapper {
 namespace {
-
-class StringSink final : public ByteSink {
- public:
-  void Write(std::string_view bytes) override { this->bytes += bytes; }
-  std::string bytes;
-};
 
 class CellsSink final : public TiledCellSink {
  public:
@@ -36,8 +31,7 @@ BlockSource WholeText(const std::string& text) {
 TiledMapLayout Layout() {
   TiledMapLayout layout;
   layout.size = {4, 3};
-  layout.stagger_columns = true;
-  layout.stagger_odd = false;
+  layout.layout = Layout::kEvenQ;
   layout.tile_width = 32;
   layout.tile_height = 28;
   layout.hex_side = 16;
@@ -57,14 +51,14 @@ const std::string kObjects = "  \"      \"  ";
 const std::string kVehicles = "A          A";
 
 std::string Written(const TiledMapLayout& layout, std::size_t block) {
-  StringSink sink;
+  MemorySink sink;
   TiledMapWriter writer(layout, sink);
   const std::string codes = kTerrain + kObjects + kVehicles;
   for (std::size_t k = 0; k < codes.size(); k += block) {
     writer.Cells(std::string_view(codes).substr(k, block));
   }
   writer.Finish();
-  return sink.bytes;
+  return sink.bytes();
 }
 
 TEST(TiledMapWriterTest, WritesWhatTheReaderReadsBack) {
@@ -78,8 +72,7 @@ TEST(TiledMapWriterTest, WritesWhatTheReaderReadsBack) {
   EXPECT_EQ(map.width, 4);
   EXPECT_EQ(map.height, 3);
   EXPECT_EQ(map.orientation, "hexagonal");
-  EXPECT_EQ(map.stagger_axis, "x");
-  EXPECT_EQ(map.stagger_index, "even");
+  EXPECT_EQ(map.layout, Layout::kEvenQ);
   EXPECT_FALSE(map.SegmentLayer(SegmentKind::kTerrain).empty);
   EXPECT_EQ(map.SegmentLayer(SegmentKind::kObject).empty, 0);
   EXPECT_EQ(map.SegmentLayer(SegmentKind::kVehicle).empty, -1);
@@ -111,8 +104,6 @@ TEST(TiledMapWriterTest, WritesWhatTheReaderReadsBack) {
     for (std::size_t id = 0; id < tileset.tiles.size(); ++id) {
       const TiledTileEntry& entry = layout.tiles[kind][id];
       EXPECT_EQ(tileset.tiles[id].code, entry.code);
-      EXPECT_EQ(tileset.tiles[id].value, entry.value);
-      EXPECT_EQ(tileset.tiles[id].comment, entry.comment);
     }
   }
   // Empty cells are written empty: none of the vehicles' blanks is a tile.

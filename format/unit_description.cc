@@ -47,7 +47,7 @@ std::string_view NationalityWord(Nationality nationality) {
 }
 
 std::optional<UnitParts> SplitUnit(UnitCode unit) {
-  if (unit == -1) return std::nullopt;
+  if (unit == kNoUnit) return std::nullopt;
   for (std::size_t k = 0; k < kNationalities.size(); ++k) {
     const int type = unit - kNationalities[k].flag * 256;
     if (type >= 0 && type < static_cast<int>(kUnitTypeNames.size())) {
@@ -59,7 +59,7 @@ std::optional<UnitParts> SplitUnit(UnitCode unit) {
 }
 
 std::string DescribeUnit(UnitCode unit) {
-  if (unit == -1) return "No unit in this hexagon";
+  if (unit == kNoUnit) return "No unit in this hexagon";
   const std::optional<UnitParts> parts = SplitUnit(unit);
   if (!parts) return "Unknown type";
   return std::string(NationalityWord(parts->nationality)) + " " +

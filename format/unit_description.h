@@ -14,6 +14,7 @@ extern const std::array<std::string_view, 54> kUnitTypeNames;
 // A vehicle value: the nationality's flag in the high byte, the unit type in
 // the low one; -1 for an empty hexagon.
 using UnitCode = std::int16_t;
+inline constexpr UnitCode kNoUnit = -1;
 
 // The nationalities of the flags 0x00, 0x01, 0x02, ... 0x40, in this order.
 enum class Nationality {

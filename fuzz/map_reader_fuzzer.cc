@@ -13,12 +13,6 @@
 
 namespace {
 
-class StringSink final : public mapper::ByteSink {
- public:
-  void Write(std::string_view bytes) override { this->bytes += bytes; }
-  std::string bytes;
-};
-
 // The hexagons as the map file describes them, from the file's lines as a
 // whole rather than a block at a time.
 std::string ExpectedHexagons(std::string_view map_file, mapper::MapSize size) {
@@ -46,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   // Small blocks, so that lines and CR LF pairs fall across them.
   constexpr std::size_t kBlock = 7;
-  StringSink sink;
+  mapper::MemorySink sink;
   MapConversion conversion(table, input.size, sink);
   const std::string_view file = input.map_file;
   for (std::size_t start = 0; start < file.size(); start += kBlock) {
@@ -67,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (conversion.undefined().has_value() != (converted < expected.size()) ||
       (conversion.undefined() &&
        conversion.undefined()->hexagon != converted + 1) ||
-      sink.bytes.size() != 2 * converted) {
+      sink.bytes().size() != 2 * converted) {
     fuzz::Fail("the first character without a value is not where it is");
   }
   for (std::size_t i = 0; i < converted; ++i) {
-    if (sink.bytes[2 * i] != expected[i] || sink.bytes[2 * i + 1] != 0) {
+    if (sink.bytes()[2 * i] != expected[i] || sink.bytes()[2 * i + 1] != 0) {
       fuzz::Fail("a hexagon converted to another value");
     }
   }

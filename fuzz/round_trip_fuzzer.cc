@@ -66,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                                mission_name};
   const auto import = [](Console& console,
                          std::span<const std::string_view> arguments) {
+    // No option: the ASCII maps.
     importer::RunImport(console, arguments, importer::ImportMode::kWrite,
-                        false);
+                        [](std::string_view) { return false; });
   };
   if (!Completes("mapimport", importing, import, import_arguments)) {
     fuzz::Fail("the import stopped", importing);

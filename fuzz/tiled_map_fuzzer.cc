@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/stop.h"
+#include "format/tiled_cells_reader.h"
 #include "format/tiled_map_reader.h"
 #include "fuzz/fuzz_support.h"
 

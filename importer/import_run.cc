@@ -62,14 +62,14 @@ void ShowAnyUndefinedCharacter(
 // Converts every map straight into the copy of the mission file, then
 // replaces the mission file by it.
 void Import(Console& console, const FileNames& names, const MapSource& maps,
-            MapSize size, const PerSegment<TableValues>& tables) {
+            MapSize size) {
   // One open file gives the copy its place, its head and its tail.
   SystemFile mission(names.mission, SystemFile::Access::kRead);
   StagedFile copy(names.mission, MissionCopyPlace(names.mission, mission));
   StartMissionCopy(mission, size, copy);
   PerSegment<std::optional<UndefinedCharacter>> undefined;
   for (SegmentKind kind : kSegmentKinds) {
-    undefined[kind] = maps.Convert(kind, tables[kind], size, copy);
+    undefined[kind] = maps.Convert(kind, MapSource::Giving::kValues, copy);
   }
   ShowAnyUndefinedCharacter(console, undefined, names.table);
   PatchMissionFile(console, mission, size, copy);
@@ -86,13 +86,11 @@ void ReportChanges(Console& console, const FileNames& names,
                    const MapSource& maps, MapSize size,
                    const PerSegment<TableValues>& tables) {
   MissionReader mission(names.mission, MissionReader::Access::kRead);
-  PerSegment<TableValues> codes;
   PerSegment<std::size_t> counts;
   PerSegment<std::optional<UndefinedCharacter>> undefined;
   for (SegmentKind kind : kSegmentKinds) {
-    codes[kind] = CharacterCodes(tables[kind]);
     SegmentChanges changes(mission, kind, size, tables[kind], nullptr);
-    undefined[kind] = maps.Convert(kind, codes[kind], size, changes);
+    undefined[kind] = maps.Convert(kind, MapSource::Giving::kCodes, changes);
     counts[kind] = changes.count();
   }
   ShowAnyUndefinedCharacter(console, undefined, names.table);
@@ -117,16 +115,16 @@ void ReportChanges(Console& console, const FileNames& names,
     if (counts[kind] == 0) continue;
     ChangeListing rows(console, size);
     SegmentChanges listing(mission, kind, size, tables[kind], &rows);
-    maps.Convert(kind, codes[kind], size, listing);
+    maps.Convert(kind, MapSource::Giving::kCodes, listing);
   }
 }
 
 }  // namespace
 
 void RunImport(Console& console, std::span<const std::string_view> arguments,
-               ImportMode mode, bool tiled) {
+               ImportMode mode, const OptionGiven& given) {
   std::unique_ptr<MapSource> maps;
-  const FileNames names = ProcessCommandLine(console, arguments, tiled, maps);
+  const FileNames names = ProcessCommandLine(console, arguments, given, maps);
   const bool dry_run = mode == ImportMode::kDryRun;
   // Only a dry run leaves the mission file to other runs that read it.
   std::vector<std::string> read = {names.table};
@@ -144,7 +142,7 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
   if (dry_run) {
     ReportChanges(console, names, *maps, size, tables);
   } else {
-    Import(console, names, *maps, size, tables);
+    Import(console, names, *maps, size);
   }
   lock.Release();
 }

@@ -5,6 +5,7 @@
 
 #include "format/map_block.h"
 #include "format/translation_table.h"
+#include "maps/map_kinds.h"
 #include "run/file_names.h"
 #include "screen/console.h"
 
@@ -16,9 +17,9 @@ enum class ImportMode { kWrite, kDryRun };
 
 // The importer's steps, in their fixed order: every file is read and every
 // character converted before the mission file is replaced. The arguments
-// are the names of the command line; tiled, the maps are the Tiled map of
-// the base name.
+// are the names of the command line; the options given choose the kind of
+// the maps.
 void RunImport(Console& console, std::span<const std::string_view> arguments,
-               ImportMode mode, bool tiled);
+               ImportMode mode, const OptionGiven& given);
 
 }  // namespace mapper::importer

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "maps/newer_form.h"
-#include "maps/tiled_maps.h"
 #include "run/maps_diagram.h"
 #include "screen/banner.h"
 
@@ -42,18 +40,18 @@ void DrawDiagram(Console& console, const FileNames& names,
 
 FileNames ProcessCommandLine(Console& console,
                              std::span<const std::string_view> arguments,
-                             bool tiled, std::unique_ptr<MapSource>& maps) {
+                             const OptionGiven& given,
+                             std::unique_ptr<MapSource>& maps) {
   ShowBanner(console, kBlue);
   FileNames names;
   const std::string_view base = ArgumentOr(arguments, 0, kDefaultMapBase);
-  names.maps = MapFileNames(base);
-  maps = MapSourceOf(names.maps, TiledNames(base).map, tiled);
+  maps = ChosenMapSource(base, given);
   names.table = ArgumentOr(arguments, 1, kDefaultTableName);
   names.mission = ArgumentOr(arguments, 2, kDefaultMissionName);
   WriteNote(console, arguments, names);
   DrawDiagram(console, names, *maps);
   console.NormalAttribute();
-  RefuseNewerForm(names.maps, TiledNames(base).map, tiled);
+  maps->RefuseNewerForm();
   return names;
 }
 

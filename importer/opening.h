@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "maps/map_kinds.h"
 #include "maps/map_source.h"
 #include "run/file_names.h"
 #include "screen/console.h"
@@ -12,10 +13,11 @@ namespace mapper::importer {
 
 // Banner, note and the diagram of which file flows where; no file is tested
 // here. Arguments are the command line without the program's name: base name
-// of the maps, table file, mission file. The maps are the ASCII maps of the
-// base name or, where tiled, its Tiled map.
+// of the maps, table file, mission file. The maps are those of the base
+// name, of the kind the options given choose.
 FileNames ProcessCommandLine(Console& console,
                              std::span<const std::string_view> arguments,
-                             bool tiled, std::unique_ptr<MapSource>& maps);
+                             const OptionGiven& given,
+                             std::unique_ptr<MapSource>& maps);
 
 }  // namespace mapper::importer

@@ -27,10 +27,11 @@ const Program kThisProgram = {
     .options = kOptions,
     .example = "mapimport --dry-run 12 TRANSLAT.TBL MISS012.DAT | less",
     .run = [](Console& console, const CommandLine& line) {
-      importer::RunImport(console, line.names,
-                          line.Has("--dry-run") ? importer::ImportMode::kDryRun
-                                                : importer::ImportMode::kWrite,
-                          line.Has("--tiled"));
+      importer::RunImport(
+          console, line.names,
+          line.Has("--dry-run") ? importer::ImportMode::kDryRun
+                                : importer::ImportMode::kWrite,
+          [&line](std::string_view option) { return line.Has(option); });
     }};
 
 }  // namespace mapper

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "format/byte_sink.h"
+#include "format/layout.h"
 #include "format/map_block.h"
 #include "format/map_conversion.h"
 #include "format/segment.h"
@@ -15,47 +16,57 @@ namespace mapper {
 
 // Where an import, its dry run and the picture get the maps' characters,
 // whatever kind of file holds them: each segment's characters converted
-// through a table, as a map's characters are (MapConversion).
+// through the table, as a map's characters are (MapConversion). The kinds
+// are in map_kinds.cc; callers never name one.
 class MapSource {
  public:
+  // What a conversion gives each hexagon: its character's value, stopping
+  // at the first character without one (the import); its character's code,
+  // stopping where the import would (the dry run); or the code of every
+  // character (the picture, which marks the ones without a value).
+  enum class Giving { kValues, kCodes, kEveryCode };
+
   virtual ~MapSource() = default;
 
   // The files it reads, in the order the screen names them.
   virtual std::vector<std::string> Files() const = 0;
   // Whether any of them exists.
   virtual bool Present() const = 0;
-  // Before the segments: reads what they need, checked against the
-  // mission's size and the tables the import converts through. The ASCII
-  // maps need nothing.
-  virtual void Open(MapSize /*size*/,
-                    const PerSegment<TableValues>& /*tables*/) {}
+  // Stops the run where the designer's newer work stands beside the files in
+  // another form, which reading them would pass over without a word.
+  virtual void RefuseNewerForm() const = 0;
+  // Before the segments: the mission's size and the tables the import
+  // converts through, which every segment is then read against; reads and
+  // checks what the segments need.
+  void Open(MapSize size, const PerSegment<TableValues>& tables);
   // After Open: a row on what the files hold that the reading leaves alone,
   // if they hold any such thing.
   virtual void TellLeftAlone(Console& /*console*/) const {}
-  // Reads the segment once and converts its characters through the table
-  // into the sink; a segment of fewer hexagons than the map needs is
-  // refused. Gives the first character without a value, if any.
-  virtual std::optional<UndefinedCharacter> Convert(SegmentKind kind,
-                                                    const TableValues& table,
-                                                    MapSize size,
-                                                    ByteSink& values) const = 0;
-};
+  // After Open: the layout the files state, if they state one.
+  virtual std::optional<Layout> StatedLayout() const { return std::nullopt; }
+  // Reads the segment once and converts its characters into the sink; a
+  // segment of fewer hexagons than the map needs is refused. Gives the
+  // first character without a value, if any.
+  std::optional<UndefinedCharacter> Convert(SegmentKind kind, Giving giving,
+                                            ByteSink& out) const;
 
-// The ASCII maps: a file of characters for each segment, read a block at a
-// time.
-class AsciiMaps final : public MapSource {
- public:
-  explicit AsciiMaps(const PerSegment<std::string>& names) : names_(names) {}
+ protected:
+  // What Open reads of the files; the ASCII maps need nothing.
+  virtual void Opened() {}
+  // One reading of the segment's characters into the conversion, to its
+  // end.
+  virtual void Read(SegmentKind kind, MapConversion& conversion) const = 0;
 
-  std::vector<std::string> Files() const override;
-  bool Present() const override;
-  std::optional<UndefinedCharacter> Convert(SegmentKind kind,
-                                            const TableValues& table,
-                                            MapSize size,
-                                            ByteSink& values) const override;
+  MapSize size() const { return size_; }
+  const TableValues& table(SegmentKind kind) const { return tables_[kind]; }
 
  private:
-  PerSegment<std::string> names_;
+  std::optional<UndefinedCharacter> Through(SegmentKind kind,
+                                            const TableValues& table,
+                                            ByteSink& out) const;
+
+  MapSize size_;
+  PerSegment<TableValues> tables_;
 };
 
 }  // namespace mapper

@@ -1,17 +1,21 @@
 // The maps as the import reads them, from files in a scratch directory.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/stop.h"
 #include "files/mission_file.h"
+#include "maps/ascii_maps.h"
 #include "maps/change_report.h"
-#include "maps/map_source.h"
+#include "maps/map_kinds.h"
 #include "maps/table_reading.h"
+#include "testing/caught.h"
 #include "testing/fixtures.h"
 #include "testing/scratch_directory.h"
+#include "testing/tiled_json.h"
 
 namespace mapper {
 namespace {
@@ -19,12 +23,7 @@ namespace {
 using testing::AsciiMapFile;
 using testing::EntryLine;
 using testing::TableSection;
-
-class StringSink final : public ByteSink {
- public:
-  void Write(std::string_view bytes) override { text += bytes; }
-  std::string text;
-};
+using Giving = MapSource::Giving;
 
 class Recorder final : public ChangeListener {
  public:
@@ -76,37 +75,48 @@ TEST_F(Maps, LoadTablesReadsValuesAndCommentsAsTheImportDoes) {
 }
 
 TEST_F(Maps, AsciiMapsConvertEachSegmentFromItsFile) {
-  const AsciiMaps maps = Source();
+  AsciiMaps maps = Source();
   EXPECT_FALSE(maps.Present());
   directory_.Write("37.OBJ", AsciiMapFile({"AB", "BA"}));
   EXPECT_TRUE(maps.Present());
   EXPECT_EQ(maps.Files(), (std::vector<std::string>{
                               Path("37.TER"), Path("37.OBJ"), Path("37.VEH")}));
+  EXPECT_EQ(maps.StatedLayout(), std::nullopt);
 
-  TableValues table;
+  PerSegment<TableValues> tables;
+  TableValues& table = tables[SegmentKind::kObject];
   table.fill(kUnassignedCode);
   table['A'] = 1;
   table['B'] = -2;
-  StringSink values;
-  EXPECT_EQ(maps.Convert(SegmentKind::kObject, table, {2, 2}, values),
+  maps.Open({2, 2}, tables);
+  MemorySink values;
+  EXPECT_EQ(maps.Convert(SegmentKind::kObject, Giving::kValues, values),
             std::nullopt);
-  EXPECT_EQ(values.text, std::string("\x01\x00\xFE\xFF\xFE\xFF\x01\x00", 8));
+  EXPECT_EQ(values.bytes(), std::string("\x01\x00\xFE\xFF\xFE\xFF\x01\x00", 8));
 
   table['B'] = kUnassignedCode;
-  StringSink stopped;
-  const auto undefined =
-      maps.Convert(SegmentKind::kObject, table, {2, 2}, stopped);
-  ASSERT_TRUE(undefined);
-  EXPECT_EQ(undefined->code, 'B');
-  EXPECT_EQ(undefined->hexagon, 2u);
+  maps.Open({2, 2}, tables);
+  // The import and its dry run stop at the character without a value; the
+  // picture takes every character.
+  for (const Giving giving : {Giving::kValues, Giving::kCodes}) {
+    MemorySink stopped;
+    const auto undefined = maps.Convert(SegmentKind::kObject, giving, stopped);
+    ASSERT_TRUE(undefined);
+    EXPECT_EQ(undefined->code, 'B');
+    EXPECT_EQ(undefined->hexagon, 2u);
+  }
+  MemorySink codes;
+  EXPECT_EQ(maps.Convert(SegmentKind::kObject, Giving::kEveryCode, codes),
+            std::nullopt);
+  EXPECT_EQ(codes.bytes(), std::string("A\0B\0B\0A\0", 8));
 
   // A map of too few hexagons, and one that is not there.
-  EXPECT_THROW(
-      maps.Convert(SegmentKind::kObject, CharacterCodes(), {2, 3}, stopped),
-      Refusal);
-  EXPECT_THROW(
-      maps.Convert(SegmentKind::kTerrain, CharacterCodes(), {2, 2}, stopped),
-      Stop);
+  MemorySink refused;
+  maps.Open({2, 3}, tables);
+  EXPECT_THROW(maps.Convert(SegmentKind::kObject, Giving::kEveryCode, refused),
+               Refusal);
+  EXPECT_THROW(maps.Convert(SegmentKind::kTerrain, Giving::kEveryCode, refused),
+               Stop);
 }
 
 // The dry run's comparison: each hexagon whose value would change, with the
@@ -115,7 +125,8 @@ TEST_F(Maps, SegmentChangesTellsEachHexagonThatWouldChange) {
   directory_.Write("M.DAT", testing::MissionFile(
                                 {3, 1, {1, 2, 3}, {0, 0, 0}, {-1, -1, -1}}));
   directory_.Write("37.TER", AsciiMapFile({"ACC"}));
-  TableValues table;
+  PerSegment<TableValues> tables;
+  TableValues& table = tables[SegmentKind::kTerrain];
   table.fill(kUnassignedCode);
   table['A'] = 1;
   table['C'] = 3;
@@ -123,10 +134,125 @@ TEST_F(Maps, SegmentChangesTellsEachHexagonThatWouldChange) {
   Recorder recorder;
   SegmentChanges changes(mission, SegmentKind::kTerrain, {3, 1}, table,
                          &recorder);
-  Source().Convert(SegmentKind::kTerrain, CharacterCodes(table), {3, 1},
-                   changes);
+  AsciiMaps maps = Source();
+  maps.Open({3, 1}, tables);
+  maps.Convert(SegmentKind::kTerrain, Giving::kCodes, changes);
   EXPECT_EQ(changes.count(), 1u);
   EXPECT_EQ(recorder.rows, std::vector<std::string>{"1 C 2 3"});
+}
+
+TEST_F(Maps, TheOptionGivenChoosesTheKindOfMap) {
+  const auto given = [](std::string_view option) {
+    return [option](std::string_view asked) { return asked == option; };
+  };
+  EXPECT_EQ(ChosenMapSource(Path("12"), given(""))->Files(),
+            (std::vector<std::string>{Path("12.TER"), Path("12.OBJ"),
+                                      Path("12.VEH")}));
+  EXPECT_EQ(ChosenMapSource(Path("12"), given("--tiled"))->Files(),
+            std::vector<std::string>{Path("12.tmj")});
+}
+
+// A 3 x 1 Tiled map in the even-q layout: a tile of each segment's tileset
+// gives its character, an empty cell the lowest character of its layer's
+// `empty` value.
+class TiledMaps : public Maps {
+ protected:
+  void WriteMap(const std::string& orientation = "hexagonal") {
+    testing::TiledMapJson map{3, 1, "x", "even", {}, {}, orientation};
+    map.layers = {{"TERRAIN", {1, 2, 1}},
+                  {"OBJECT", {0, 3, 0}, 0},
+                  {"VEHICLE", {0, 0, 4}, -1}};
+    map.tilesets = {
+        {"TERRAIN", 1, {{0, "A", 1}, {1, "B", 2}}},
+        {"OBJECT", 3, {{0, "C", 7}}},
+        {"VEHICLE", 4, {{0, "D", 0x105}}},
+    };
+    directory_.Write("37.tmj", testing::TiledMapText(map));
+  }
+  static PerSegment<TableValues> Tables() {
+    PerSegment<TableValues> tables;
+    for (TableValues& table : tables) table.fill(kUnassignedCode);
+    tables[SegmentKind::kTerrain]['A'] = 1;
+    tables[SegmentKind::kTerrain]['B'] = 2;
+    // Two characters of the empty value: the lower one stands for it.
+    tables[SegmentKind::kObject]['o'] = 0;
+    tables[SegmentKind::kObject]['.'] = 0;
+    tables[SegmentKind::kObject]['C'] = 7;
+    tables[SegmentKind::kVehicle]['-'] = -1;
+    tables[SegmentKind::kVehicle]['D'] = 0x105;
+    return tables;
+  }
+  std::unique_ptr<MapSource> Source() const {
+    return ChosenMapSource(Path("37"), [](std::string_view option) {
+      return option == "--tiled";
+    });
+  }
+};
+
+TEST_F(TiledMaps, ConvertEachLayerAsItsAsciiMap) {
+  const std::unique_ptr<MapSource> maps = Source();
+  EXPECT_FALSE(maps->Present());
+  WriteMap();
+  EXPECT_TRUE(maps->Present());
+  maps->Open({3, 1}, Tables());
+  EXPECT_EQ(maps->StatedLayout(), Layout::kEvenQ);
+  const struct {
+    SegmentKind kind;
+    std::string characters;
+  } kCases[] = {{SegmentKind::kTerrain, "ABA"},
+                {SegmentKind::kObject, ".C."},
+                {SegmentKind::kVehicle, "--D"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Traits(c.kind).keyword);
+    MemorySink codes;
+    EXPECT_EQ(maps->Convert(c.kind, Giving::kEveryCode, codes), std::nullopt);
+    std::string read;
+    for (std::size_t k = 0; k < codes.bytes().size(); k += 2) {
+      read += codes.bytes()[k];
+    }
+    EXPECT_EQ(read, c.characters);
+  }
+  MemorySink values;
+  maps->Convert(SegmentKind::kVehicle, Giving::kValues, values);
+  EXPECT_EQ(values.bytes(), std::string("\xFF\xFF\xFF\xFF\x05\x01", 6));
+}
+
+TEST_F(TiledMaps, RefuseAMapOfAnotherSizeOrShape) {
+  WriteMap();
+  const auto size = testing::Caught<Refusal>([&] {
+    Source()->Open({2, 1}, Tables());
+  });
+  ASSERT_TRUE(size);
+  EXPECT_STREQ(size->what(), ("Tiled map " + Path("37.tmj") +
+                              ": the map is 3 x 1 hexagons; the mission's "
+                              "is 2 x 1.")
+                                 .c_str());
+  for (const std::string orientation :
+       {"orthogonal", "isometric", "staggered"}) {
+    WriteMap(orientation);
+    const auto shape = testing::Caught<Refusal>([&] {
+      Source()->Open({3, 1}, Tables());
+    });
+    ASSERT_TRUE(shape);
+    EXPECT_STREQ(
+        shape->what(),
+        ("Tiled map " + Path("37.tmj") + ": its orientation is " + orientation +
+         ", not hexagonal; make it a hexagonal map (Map "
+         "Properties, Orientation) and save it again.")
+            .c_str());
+  }
+}
+
+TEST_F(TiledMaps, RefuseAnEmptyCellWhoseValueHasNoCharacter) {
+  WriteMap();
+  PerSegment<TableValues> tables = Tables();
+  tables[SegmentKind::kObject]['o'] = kUnassignedCode;
+  tables[SegmentKind::kObject]['.'] = kUnassignedCode;
+  const std::unique_ptr<MapSource> maps = Source();
+  maps->Open({3, 1}, tables);
+  MemorySink codes;
+  EXPECT_THROW(maps->Convert(SegmentKind::kObject, Giving::kEveryCode, codes),
+               Refusal);
 }
 
 }  // namespace

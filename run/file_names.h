@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/file_access.h"
+#include "files/map_names.h"
 #include "format/segment.h"
 
 namespace mapper {
@@ -36,29 +36,6 @@ inline std::string_view ArgumentOr(std::span<const std::string_view> arguments,
   return index < arguments.size() && !arguments[index].empty()
              ? arguments[index]
              : fallback;
-}
-
-inline PerSegment<std::string> MapFileNames(std::string_view base) {
-  PerSegment<std::string> names;
-  for (SegmentKind kind : kSegmentKinds) {
-    names[kind] = std::string(base) + std::string(Traits(kind).extension);
-  }
-  return names;
-}
-
-// The Tiled map of a map base, and the folder of its tile images beside it.
-struct TiledFileNames {
-  std::string map;             // base + ".tmj"
-  std::string tiles;           // base + ".tiles"
-  std::string tiles_from_map;  // the folder as the map names it
-};
-
-inline TiledFileNames TiledNames(std::string_view base) {
-  const std::size_t folder_end = base.find_last_of(kNameSeparators);
-  const std::string_view own =
-      folder_end == std::string_view::npos ? base : base.substr(folder_end + 1);
-  return {std::string(base) + ".tmj", std::string(base) + ".tiles",
-          std::string(own) + ".tiles"};
 }
 
 }  // namespace mapper

@@ -139,8 +139,8 @@ std::string TiledMapText(const TiledMapJson& map) {
             Layer(map.layers[k], static_cast<int>(k + 1), map);
   }
   text += "],\n \"nextlayerid\":" + std::to_string(map.layers.size() + 1) +
-          ",\n \"nextobjectid\":1,\n \"orientation\":\"hexagonal\",\n"
-          " \"renderorder\":\"right-down\",\n \"staggeraxis\":\"" +
+          ",\n \"nextobjectid\":1,\n \"orientation\":\"" + map.orientation +
+          "\",\n \"renderorder\":\"right-down\",\n \"staggeraxis\":\"" +
           map.stagger_axis + "\",\n \"staggerindex\":\"" + map.stagger_index +
           "\",\n \"tiledversion\":\"1.8.2\",\n \"tileheight\":32,\n"
           " \"tilesets\":[";

@@ -31,8 +31,7 @@ struct TiledLayerJson {
   std::string compression = {};
 };
 
-// A hexagonal Tiled map as Tiled 1.8 writes it, with its fields in Tiled's
-// order.
+// A Tiled map as Tiled 1.8 writes it, with its fields in Tiled's order.
 struct TiledMapJson {
   int width = 0;
   int height = 0;
@@ -40,6 +39,7 @@ struct TiledMapJson {
   std::string stagger_index = "odd";
   std::vector<TiledLayerJson> layers;
   std::vector<TiledTilesetJson> tilesets;
+  std::string orientation = "hexagonal";
 };
 
 // A layer's gids as Tiled's base64 data holds them before encoding: 32-bit

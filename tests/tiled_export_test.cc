@@ -291,7 +291,7 @@ TEST_P(TiledChanges, LeaveTheImagesAFreshExportWrites) {
   ScratchDirectory fresh;
   fresh.Write("MISS037.DAT", MissionFile(SmallMap()));
   fresh.Write("TRANSLAT.TBL", c.table);
-  ASSERT_EQ(RunIn(fresh, MAPEXPORT_PATH, c.arguments).status, 0);
+  ASSERT_EQ(RunIn(fresh, ProgramPath("mapexport"), c.arguments).status, 0);
   std::map<std::string, std::string> expected =
       FolderFiles(fresh.path() / "37.tiles");
   expected.insert(others.begin(), others.end());

@@ -338,7 +338,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Tiled map 37.tmj, layer TERRAIN, hexagon 4 (row 0, column "
                     "3): tile "
                     "2 of tileset 'TERRAIN' has the `character` \"HH\", which "
-                    "is not one character."}),
+                    "is not one character."},
+        RefusalCase{"NotHexagonal",
+                    [](TiledMapJson& map) { map.orientation = "orthogonal"; },
+                    "Tiled map 37.tmj: its orientation is orthogonal, not "
+                    "hexagonal; make it a hexagonal map (Map Properties, "
+                    "Orientation) and save it again."}),
     [](const auto& info) { return info.param.name; });
 
 // The rows of a dry run that count and list the changes.

@@ -1,6 +1,7 @@
 #include "viewer/legend.h"
 
 #include "drawing/value_drawing.h"
+#include "format/value_counts.h"
 #include "viewer/map_picture.h"
 
 namespace mapper::viewer {
@@ -10,23 +11,19 @@ SegmentLegend::SegmentLegend(SegmentKind kind,
                              std::span<const std::uint8_t> marks,
                              const TranslationTable& table)
     : kind_(kind), table_(table), codes_(table.values) {
-  // Counted straight in one entry a value: every hexagon adds to a count.
-  std::vector<std::size_t> counts(65536);
-  const auto count = [&](std::int16_t value) -> std::size_t& {
-    return counts[static_cast<std::uint16_t>(value)];
-  };
+  ValueCounts counts;
   const std::uint8_t undefined = UndefinedMark(kind);
   for (std::size_t k = 0; k < values.size(); ++k) {
     if (!marks.empty() && (marks[k] & undefined) != 0) continue;
-    ++count(values[k]);
+    counts.Add(values[k]);
   }
   for (int number = -32768; number <= 32767; ++number) {
     const auto value = static_cast<std::int16_t>(number);
-    if (count(value) == 0) continue;
+    if (counts[value] == 0) continue;
     slot_.Slot(value) = static_cast<int>(present_.size());
     present_.push_back(value);
-    if (count(value) > count(common_)) common_ = value;
   }
+  common_ = counts.MostCommon().value_or(0);
 }
 
 unsigned char SegmentLegend::Code(std::int16_t value) const {

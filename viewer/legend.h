@@ -8,6 +8,7 @@
 #include "format/codes_by_value.h"
 #include "format/segment.h"
 #include "format/translation_table.h"
+#include "format/unit_description.h"
 #include "format/value_map.h"
 
 namespace mapper::viewer {
@@ -43,7 +44,7 @@ class SegmentLegend {
       case SegmentKind::kVehicle:
         break;
     }
-    return value != -1;
+    return value != kNoUnit;
   }
 
  private:

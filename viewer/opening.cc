@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "maps/newer_form.h"
-#include "maps/tiled_maps.h"
 #include "run/maps_diagram.h"
 #include "screen/banner.h"
 
@@ -39,7 +37,7 @@ void DrawDiagram(Console& console, const FileNames& names,
 
 FileNames ProcessCommandLine(Console& console,
                              std::span<const std::string_view> arguments,
-                             std::string_view output, bool tiled,
+                             std::string_view output, const OptionGiven& given,
                              std::string& picture,
                              std::unique_ptr<MapSource>& maps) {
   ShowBanner(console, kGreen);
@@ -47,12 +45,11 @@ FileNames ProcessCommandLine(Console& console,
   names.mission = ArgumentOr(arguments, 0, kDefaultMissionName);
   names.table = ArgumentOr(arguments, 1, kDefaultTableName);
   const std::string_view base = ArgumentOr(arguments, 2, kDefaultMapBase);
-  names.maps = MapFileNames(base);
-  maps = MapSourceOf(names.maps, TiledNames(base).map, tiled);
+  maps = ChosenMapSource(base, given);
   picture = output.empty() ? std::string(base) + ".svg" : std::string(output);
   DrawDiagram(console, names, *maps, picture);
   console.NormalAttribute();
-  RefuseNewerForm(names.maps, TiledNames(base).map, tiled);
+  maps->RefuseNewerForm();
   return names;
 }
 

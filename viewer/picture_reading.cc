@@ -105,14 +105,13 @@ MapPicture ReadImportPicture(const FileNames& names, MapSource& maps) {
   maps.Open(picture.size, tables);
   picture.marks.assign(picture.size.Hexagons(), 0);
   MissionReader mission(names.mission, MissionReader::Access::kRead);
-  const TableValues codes = CharacterCodes();
   for (SegmentKind kind : kSegmentKinds) {
     const TableValues& table = picture.tables[kind].values;
     picture.values[kind].reserve(picture.size.Hexagons());
     ChangeMarks marks(kind, table, picture.marks);
     SegmentChanges changes(mission, kind, picture.size, table, &marks);
     ConvertedSegment converted(kind, table, changes, picture);
-    maps.Convert(kind, codes, picture.size, converted);
+    maps.Convert(kind, MapSource::Giving::kEveryCode, converted);
     picture.changes[kind] = marks.count();
   }
   return picture;

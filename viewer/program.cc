@@ -33,8 +33,10 @@ const Program kThisProgram = {
     .example = "mapview -o 12.svg MISS012.DAT TRANSLAT.TBL 12",
     .run =
         [](Console& console, const CommandLine& line) {
-          viewer::RunView(console, line.names, line.Value("--output", ""),
-                          line.Value("--layout", ""), line.Has("--tiled"));
+          viewer::RunView(
+              console, line.names, line.Value("--output", ""),
+              line.Value("--layout", ""),
+              [&line](std::string_view option) { return line.Has(option); });
         },
     .report_on_standard_error =
         [](const CommandLine& line) {

@@ -49,6 +49,8 @@ std::string MarkerId(std::string_view shape) {
   return id;
 }
 
+// The picture, whichever drawing of the hexagons it takes: placed one by
+// one (HexagonsOneByOne) or in rows of markers (HexagonRows).
 class SvgWriter {
  public:
   SvgWriter(const MapPicture& picture, Layout layout, ByteSink& sink)
@@ -57,8 +59,8 @@ class SvgWriter {
         out_(sink),
         segments_{{MakeLegend(SegmentKind::kTerrain),
                    MakeLegend(SegmentKind::kObject),
-                   MakeLegend(SegmentKind::kVehicle)}},
-        titled_(picture.size.Hexagons() <= kMostHoverHexagons) {}
+                   MakeLegend(SegmentKind::kVehicle)}} {}
+  virtual ~SvgWriter() = default;
 
   void Write() {
     const int map_x = kMargin + kRowRuler;
@@ -73,12 +75,10 @@ class SvgWriter {
     const int scale = small ? 2 : 1;
     const std::string heading = XmlEscaped(picture_.heading);
     const std::string subheading = XmlEscaped(picture_.subheading);
-    out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-         << width * scale << "\" height=\"" << height * scale
-         << "\" viewBox=\"0 0 " << width << " " << height
-         << "\" font-family=\"sans-serif\">\n<title>" << heading << " "
-         << subheading << "</title>\n";
+    out_ << SvgOpening(
+                width * scale, height * scale,
+                "0 0 " + std::to_string(width) + " " + std::to_string(height))
+         << "\n<title>" << heading << " " << subheading << "</title>\n";
     Definitions();
     out_ << "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n"
          << "<text x=\"" << kMargin << "\" y=\"16\" font-size=\"12\">"
@@ -94,7 +94,16 @@ class SvgWriter {
     out_ << "</svg>\n";
   }
 
- private:
+ protected:
+  // What the drawing of the hexagons defines besides the shapes.
+  virtual void DrawingDefinitions() = 0;
+  // A segment's shapes, on the hexagons where the picture draws its value.
+  virtual void Segment(SegmentKind kind) = 0;
+  // The outlines of the hexagons an import changes or cannot convert.
+  virtual void Marks() = 0;
+  // Whether the legend's rows carry titles: where the hexagons have none.
+  virtual bool LegendTitles() const = 0;
+
   SegmentLegend MakeLegend(SegmentKind kind) const {
     return SegmentLegend(kind, picture_.values[kind], picture_.marks,
                          picture_.tables[kind]);
@@ -126,25 +135,8 @@ class SvgWriter {
          << "<g id=\"e\"><use href=\"#h\" fill=\"#000\"/><path "
             "d=\"M-4-4l8 8m0-8-8 8\" stroke=\"#f00\" "
             "stroke-width=\"2\"/></g>\n";
-    if (!titled_) {
-      for (const SegmentLegend& segment : segments_) {
-        for (std::size_t k = 0; k < segment.present().size(); ++k) {
-          Marker(SlotId(segment.kind(), k));
-        }
-      }
-      if (!picture_.marks.empty()) {
-        Marker(kChangeId);
-        Marker(kUndefinedId);
-      }
-    }
+    DrawingDefinitions();
     out_ << "</defs>\n";
-  }
-
-  void Marker(std::string_view id) {
-    out_ << "<marker id=\"" << MarkerId(id)
-         << "\" markerUnits=\"userSpaceOnUse\" overflow=\"visible\">"
-            "<use href=\"#"
-         << id << "\"/></marker>\n";
   }
 
   void Rulers() {
@@ -164,6 +156,17 @@ class SvgWriter {
 
   bool Marked(std::size_t index, std::uint8_t mark) const {
     return !picture_.marks.empty() && (picture_.marks[index] & mark) != 0;
+  }
+
+  // Whether the picture draws a segment's value on a hexagon, and with
+  // which shape.
+  bool Drawn(const SegmentLegend& segment, std::size_t index) const {
+    return segment.Drawn(picture_.values[segment.kind()][index]) &&
+           !Marked(index, UndefinedMark(segment.kind()));
+  }
+  std::size_t Slot(const SegmentLegend& segment, std::size_t index) const {
+    return static_cast<std::size_t>(
+        segment.Slot(picture_.values[segment.kind()][index]));
   }
 
   // The title of a hexagon: where it is and its three values.
@@ -196,86 +199,6 @@ class SvgWriter {
     return found == picture_.undefined.end() ? 0 : found->code;
   }
 
-  // A segment's shapes, on the hexagons where the picture draws its value.
-  // Where the hexagons carry titles, the terrain's hold them.
-  void Segment(SegmentKind kind) {
-    const SegmentLegend& segment = Of(kind);
-    const auto& values = picture_.values[kind];
-    const auto drawn = [&](std::size_t k) {
-      return segment.Drawn(values[k]) && !Marked(k, UndefinedMark(kind));
-    };
-    const auto slot = [&](std::size_t k) {
-      return static_cast<std::size_t>(segment.Slot(values[k]));
-    };
-    if (!titled_) {
-      std::vector<std::string> markers;
-      for (std::size_t k = 0; k < segment.present().size(); ++k) {
-        markers.push_back(MarkerId(SlotId(kind, k)));
-      }
-      PlaceInRows(kGroups[Index(kind)], std::move(markers), drawn, slot);
-      return;
-    }
-    const bool titles = kind == SegmentKind::kTerrain;
-    out_ << "<g id=\"" << kGroups[Index(kind)]
-         << (titles ? "\">\n" : "\" pointer-events=\"none\">\n");
-    for (std::size_t k = 0; k < values.size(); ++k) {
-      if (!drawn(k)) continue;
-      if (!titles) {
-        Place(SlotId(kind, slot(k)), k);
-        continue;
-      }
-      const Point centre = geometry_.Centre(k);
-      out_ << "<use href=\"#" << SlotId(kind, slot(k)) << "\" x=\"" << centre.x
-           << "\" y=\"" << centre.y << "\"><title>" << HexagonTitle(k)
-           << "</title></use>\n";
-    }
-    out_ << "</g>\n";
-  }
-
-  // A group of shapes drawn as MarkerRows: on each hexagon that `placed`
-  // takes, the marker of its `shape`.
-  template <typename Placed, typename Shape>
-  void PlaceInRows(std::string_view group, std::vector<std::string> markers,
-                   Placed placed, Shape shape) {
-    MarkerRows rows(std::move(markers));
-    out_ << "<g id=\"" << group
-         << "\" fill=\"none\" pointer-events=\"none\">\n";
-    std::size_t k = 0;
-    for (int row = 0; row < picture_.size.height; ++row) {
-      for (int column = 0; column < picture_.size.width; ++column, ++k) {
-        if (placed(k)) rows.Add(shape(k), geometry_.Centre(Cell{row, column}));
-      }
-      rows.EndRow(out_);
-    }
-    out_ << "</g>\n";
-  }
-
-  // The outlines: on a large map, where an import may change every
-  // hexagon, in MarkerRows as the values are.
-  void Marks() {
-    if (picture_.marks.empty()) return;
-    if (!titled_) {
-      for (const auto& [group, id, mark] :
-           {std::tuple("changes", kChangeId, kAnyChangedMark),
-            std::tuple("undefined", kUndefinedId, kAnyUndefinedMark)}) {
-        PlaceInRows(
-            group, {MarkerId(id)},
-            [&, mark = mark](std::size_t k) { return Marked(k, mark); },
-            [](std::size_t) { return std::size_t{0}; });
-      }
-      return;
-    }
-    out_ << "<g id=\"changes\" pointer-events=\"none\">\n";
-    for (std::size_t k = 0; k < picture_.marks.size(); ++k) {
-      if (Marked(k, kAnyChangedMark)) Place(kChangeId, k);
-    }
-    out_ << "</g>\n<g id=\"undefined\" pointer-events=\"none\">\n";
-    for (std::size_t k = 0; k < picture_.marks.size(); ++k) {
-      if (Marked(k, kAnyUndefinedMark)) Place(kUndefinedId, k);
-    }
-    out_ << "</g>\n";
-  }
-
   int LegendRows() const {
     int rows = 0;
     for (const SegmentLegend& segment : segments_) {
@@ -289,7 +212,9 @@ class SvgWriter {
   void LegendRow(int& y, std::string_view id, const std::string& words,
                  const std::string& title) {
     out_ << "<g transform=\"translate(" << legend_x_ + 8 << "," << y << ")\">";
-    if (!titled_ && !title.empty()) out_ << "<title>" << title << "</title>";
+    if (LegendTitles() && !title.empty()) {
+      out_ << "<title>" << title << "</title>";
+    }
     if (!id.empty()) out_ << "<use href=\"#" << id << "\"/>";
     out_ << "<text x=\"14\" y=\"3.5\">" << words << "</text></g>\n";
     y += kLegendRow;
@@ -327,16 +252,137 @@ class SvgWriter {
   HexGeometry geometry_;
   SvgText out_;
   std::array<SegmentLegend, 3> segments_;
-  // Small maps' hexagons are placed one by one, the terrain's with a title;
-  // large maps' in MarkerRows.
-  bool titled_;
   int legend_x_ = 0;
+};
+
+// Small maps: each hexagon's shapes placed one by one, the terrain's with a
+// title that tells the hexagon's values.
+class HexagonsOneByOne final : public SvgWriter {
+ public:
+  using SvgWriter::SvgWriter;
+
+ private:
+  void DrawingDefinitions() override {}
+  bool LegendTitles() const override { return false; }
+
+  void Segment(SegmentKind kind) override {
+    const SegmentLegend& segment = Of(kind);
+    const auto& values = picture_.values[kind];
+    const bool titles = kind == SegmentKind::kTerrain;
+    out_ << "<g id=\"" << kGroups[Index(kind)]
+         << (titles ? "\">\n" : "\" pointer-events=\"none\">\n");
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      if (!Drawn(segment, k)) continue;
+      const std::string id = SlotId(kind, Slot(segment, k));
+      if (!titles) {
+        Place(id, k);
+        continue;
+      }
+      const Point centre = geometry_.Centre(k);
+      out_ << "<use href=\"#" << id << "\" x=\"" << centre.x << "\" y=\""
+           << centre.y << "\"><title>" << HexagonTitle(k) << "</title></use>\n";
+    }
+    out_ << "</g>\n";
+  }
+
+  void Marks() override {
+    if (picture_.marks.empty()) return;
+    out_ << "<g id=\"changes\" pointer-events=\"none\">\n";
+    for (std::size_t k = 0; k < picture_.marks.size(); ++k) {
+      if (Marked(k, kAnyChangedMark)) Place(kChangeId, k);
+    }
+    out_ << "</g>\n<g id=\"undefined\" pointer-events=\"none\">\n";
+    for (std::size_t k = 0; k < picture_.marks.size(); ++k) {
+      if (Marked(k, kAnyUndefinedMark)) Place(kUndefinedId, k);
+    }
+    out_ << "</g>\n";
+  }
+};
+
+// Large maps, where an import may change every hexagon: the shapes and the
+// outlines as MarkerRows, the titles in the legend.
+class HexagonRows final : public SvgWriter {
+ public:
+  using SvgWriter::SvgWriter;
+
+ private:
+  bool LegendTitles() const override { return true; }
+
+  void DrawingDefinitions() override {
+    for (const SegmentLegend& segment : segments_) {
+      for (std::size_t k = 0; k < segment.present().size(); ++k) {
+        Marker(SlotId(segment.kind(), k));
+      }
+    }
+    if (!picture_.marks.empty()) {
+      Marker(kChangeId);
+      Marker(kUndefinedId);
+    }
+  }
+
+  void Marker(std::string_view id) {
+    out_ << "<marker id=\"" << MarkerId(id)
+         << "\" markerUnits=\"userSpaceOnUse\" overflow=\"visible\">"
+            "<use href=\"#"
+         << id << "\"/></marker>\n";
+  }
+
+  void Segment(SegmentKind kind) override {
+    const SegmentLegend& segment = Of(kind);
+    std::vector<std::string> markers;
+    for (std::size_t k = 0; k < segment.present().size(); ++k) {
+      markers.push_back(MarkerId(SlotId(kind, k)));
+    }
+    PlaceInRows(
+        kGroups[Index(kind)], std::move(markers),
+        [&](std::size_t k) { return Drawn(segment, k); },
+        [&](std::size_t k) { return Slot(segment, k); });
+  }
+
+  void Marks() override {
+    if (picture_.marks.empty()) return;
+    struct Outline {
+      std::string_view group;
+      std::string_view id;
+      std::uint8_t mark;
+    };
+    for (const Outline outline :
+         {Outline{"changes", kChangeId, kAnyChangedMark},
+          Outline{"undefined", kUndefinedId, kAnyUndefinedMark}}) {
+      PlaceInRows(
+          outline.group, {MarkerId(outline.id)},
+          [&](std::size_t k) { return Marked(k, outline.mark); },
+          [](std::size_t) { return std::size_t{0}; });
+    }
+  }
+
+  // A group of shapes drawn as MarkerRows: on each hexagon that `placed`
+  // takes, the marker of its `shape`.
+  template <typename Placed, typename Shape>
+  void PlaceInRows(std::string_view group, std::vector<std::string> markers,
+                   Placed placed, Shape shape) {
+    MarkerRows rows(std::move(markers));
+    out_ << "<g id=\"" << group
+         << "\" fill=\"none\" pointer-events=\"none\">\n";
+    std::size_t k = 0;
+    for (int row = 0; row < picture_.size.height; ++row) {
+      for (int column = 0; column < picture_.size.width; ++column, ++k) {
+        if (placed(k)) rows.Add(shape(k), geometry_.Centre(Cell{row, column}));
+      }
+      rows.EndRow(out_);
+    }
+    out_ << "</g>\n";
+  }
 };
 
 }  // namespace
 
 void WriteSvgPicture(const MapPicture& picture, Layout layout, ByteSink& sink) {
-  SvgWriter(picture, layout, sink).Write();
+  if (picture.size.Hexagons() <= kMostHoverHexagons) {
+    HexagonsOneByOne(picture, layout, sink).Write();
+  } else {
+    HexagonRows(picture, layout, sink).Write();
+  }
 }
 
 }  // namespace mapper::viewer

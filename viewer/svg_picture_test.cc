@@ -7,12 +7,6 @@
 namespace mapper::viewer {
 namespace {
 
-class StringSink final : public ByteSink {
- public:
-  void Write(std::string_view bytes) override { text += bytes; }
-  std::string text;
-};
-
 std::size_t Count(const std::string& text, std::string_view piece) {
   std::size_t count = 0;
   for (std::size_t at = text.find(piece); at != std::string::npos;
@@ -42,9 +36,9 @@ MapPicture Picture(std::int16_t width, std::int16_t height) {
 }
 
 std::string Svg(const MapPicture& picture, Layout layout = Layout::kOddR) {
-  StringSink sink;
+  MemorySink sink;
   WriteSvgPicture(picture, layout, sink);
-  return sink.text;
+  return sink.bytes();
 }
 
 TEST(SvgPicture, PlacesEachDrawnValueOnceWithATitleOnEveryHexagon) {

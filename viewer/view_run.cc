@@ -8,7 +8,7 @@
 #include "files/file_access.h"
 #include "files/run_lock.h"
 #include "files/staged_file.h"
-#include "maps/tiled_maps.h"
+#include "format/map_block.h"
 #include "screen/report_output.h"
 #include "viewer/opening.h"
 #include "viewer/picture_reading.h"
@@ -65,17 +65,9 @@ std::string ImportOutcome(const MapPicture& picture) {
          ".";
 }
 
-// The layout a Tiled map's stagger states.
-Layout StaggerLayout(const TiledMap& map) {
-  const bool even = map.stagger_index == "even";
-  if (map.stagger_axis == "x") return even ? Layout::kEvenQ : Layout::kOddQ;
-  return even ? Layout::kEvenR : Layout::kOddR;
-}
-
 void WriteHeadings(MapPicture& picture, const FileNames& names,
                    const MapSource& maps, Layout layout) {
-  const std::string size = std::to_string(picture.size.width) + " x " +
-                           std::to_string(picture.size.height) + " hexagons";
+  const std::string size = SizeText(picture.size) + " hexagons";
   std::string layout_words = " Layout ";
   layout_words += LayoutName(layout);
   layout_words += '.';
@@ -127,8 +119,7 @@ void Report(Console& console, const MapPicture& picture, Layout layout,
             const std::string& name) {
   console.Write(picture.from_maps ? "Drew the map as mapimport would write it: "
                                   : "Drew the mission as it is (no maps): ");
-  console.Write(std::to_string(picture.size.width) + " x " +
-                std::to_string(picture.size.height) + " hexagons, layout " +
+  console.Write(SizeText(picture.size) + " hexagons, layout " +
                 std::string(LayoutName(layout)) + ".");
   console.LineEnd();
   if (name == kStandardOutputName) {
@@ -149,11 +140,11 @@ void Report(Console& console, const MapPicture& picture, Layout layout,
 
 void RunView(Console& console, std::span<const std::string_view> arguments,
              std::string_view output, std::string_view layout_word,
-             bool tiled) {
+             const OptionGiven& given) {
   std::string picture_name;
   std::unique_ptr<MapSource> maps;
   const FileNames names =
-      ProcessCommandLine(console, arguments, output, tiled, picture_name, maps);
+      ProcessCommandLine(console, arguments, output, given, picture_name, maps);
   Layout layout = LayoutOf(layout_word);
   std::vector<std::string> read = {names.mission, names.table};
   const std::vector<std::string> map_files = maps->Files();
@@ -167,10 +158,7 @@ void RunView(Console& console, std::span<const std::string_view> arguments,
   if (maps->Present()) {
     picture = ReadImportPicture(names, *maps);
     maps->TellLeftAlone(console);
-    const auto* tiled_maps = dynamic_cast<const TiledMaps*>(maps.get());
-    if (tiled_maps != nullptr && layout_word.empty()) {
-      layout = StaggerLayout(tiled_maps->map());
-    }
+    if (layout_word.empty()) layout = maps->StatedLayout().value_or(layout);
   } else {
     CheckFilePresent(names.mission);
     picture = ReadMissionPicture(names);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,39 +18,34 @@ namespace mapper {
 // empty cell the character the table gives its layer's `empty` value (the
 // lowest such code), so that the conversion is that of the ASCII maps. Each
 // segment is one pass over the file, a block at a time.
-class TiledMaps final : public MapSource {
+class TiledMapSource final : public MapSource {
  public:
-  explicit TiledMaps(std::string name) : name_(std::move(name)) {}
+  explicit TiledMapSource(std::string name) : name_(std::move(name)) {}
+  // The Tiled map of a map base: base.tmj.
+  static std::unique_ptr<MapSource> Of(std::string_view base);
 
   std::vector<std::string> Files() const override { return {name_}; }
   bool Present() const override;
+  // Tiled's XML map of its base, newer or in its place.
+  void RefuseNewerForm() const override;
+  // The designer's own layers, which the import leaves alone.
+  void TellLeftAlone(Console& console) const override;
+  // The map's stagger.
+  std::optional<Layout> StatedLayout() const override { return map_.layout; }
+
+ private:
   // Reads the map but for its cells, with its tileset files (relative to
   // the map's folder), each under a shared lock held while the source
   // lives. Refuses a map of another size than the mission's.
-  void Open(MapSize size, const PerSegment<TableValues>& tables) override;
-  // The designer's own layers, which the import leaves alone.
-  void TellLeftAlone(Console& console) const override;
+  void Opened() override;
   // Refuses a cell painted with another segment's tileset, an empty cell
   // where its layer has no `empty` or the table no character of it, and a
   // tile whose `character` is missing or not one character.
-  std::optional<UndefinedCharacter> Convert(SegmentKind kind,
-                                            const TableValues& table,
-                                            MapSize size,
-                                            ByteSink& values) const override;
+  void Read(SegmentKind kind, MapConversion& conversion) const override;
 
-  // After Open.
-  const TiledMap& map() const { return map_; }
-
- private:
   std::string name_;
   TiledMap map_;
-  PerSegment<TableValues> tables_;
   std::vector<std::unique_ptr<RunLock>> tileset_locks_;
 };
-
-// The ASCII maps or, where tiled, the Tiled map.
-std::unique_ptr<MapSource> MapSourceOf(const PerSegment<std::string>& ascii,
-                                       const std::string& tiled_name,
-                                       bool tiled);
 
 }  // namespace mapper

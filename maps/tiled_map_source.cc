@@ -1,34 +1,20 @@
-#include "maps/tiled_maps.h"
+#include "maps/tiled_map_source.h"
 
 #include <memory>
 #include <string_view>
 
 #include "base/stop.h"
 #include "files/file_access.h"
+#include "files/file_blocks.h"
+#include "files/map_names.h"
+#include "format/codes_by_value.h"
 #include "format/map_block.h"
+#include "format/tiled_cells_reader.h"
 #include "format/tiled_map_reader.h"
+#include "maps/newer_form.h"
 
 namespace mapper {
 namespace {
-
-// An open file's blocks as the reader takes them, one pass from its start.
-BlockSource FileBlocks(const std::string& name) {
-  constexpr std::size_t kBlockSize = 1 << 16;
-  struct Reading {
-    SystemFile file;
-    std::unique_ptr<char[]> block;
-    std::uint64_t offset = 0;
-  };
-  auto reading = std::make_shared<Reading>(
-      Reading{OpenPresentFile(name),
-              std::make_unique_for_overwrite<char[]>(kBlockSize)});
-  return [reading]() -> std::string_view {
-    const std::size_t got =
-        reading->file.ReadAt(reading->offset, reading->block.get(), kBlockSize);
-    reading->offset += got;
-    return {reading->block.get(), got};
-  };
-}
 
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
@@ -51,12 +37,12 @@ class SegmentCells final : public TiledCellSink {
         codes_[tile.id] = tile.code;
       }
     }
-    if (layer_.empty) {
-      for (int code = 1; code <= 255 && !empty_code_; ++code) {
-        if (StandsForValue(table[code]) && table[code] == *layer_.empty) {
-          empty_code_ = static_cast<char>(code);
-        }
-      }
+    const std::optional<std::int64_t> empty = layer_.empty;
+    if (empty && *empty == static_cast<std::int16_t>(*empty) &&
+        StandsForValue(static_cast<std::int16_t>(*empty))) {
+      const unsigned char code =
+          CodesByValue(table).First(static_cast<std::int16_t>(*empty));
+      if (code != 0) empty_code_ = static_cast<char>(code);
     }
   }
 
@@ -125,29 +111,35 @@ class SegmentCells final : public TiledCellSink {
 
 }  // namespace
 
-bool TiledMaps::Present() const { return KindOf(name_) != FileKind::kAbsent; }
+std::unique_ptr<MapSource> TiledMapSource::Of(std::string_view base) {
+  return std::make_unique<TiledMapSource>(TiledNames(base).map);
+}
 
-void TiledMaps::Open(MapSize size, const PerSegment<TableValues>& tables) {
+bool TiledMapSource::Present() const {
+  return KindOf(name_) != FileKind::kAbsent;
+}
+
+void TiledMapSource::RefuseNewerForm() const { RefuseNewerXmlForm(name_); }
+
+void TiledMapSource::Opened() {
   const std::string folder = FolderOf(name_);
   const TilesetFiles tileset_files =
       [&](const std::string& source) -> std::optional<std::string> {
-    const std::string name = folder == "." ? source : folder + "/" + source;
+    const std::string name = NameIn(folder, source);
     if (KindOf(name) == FileKind::kAbsent) return std::nullopt;
     tileset_locks_.push_back(std::make_unique<RunLock>(
         std::vector<std::string>{name}, std::vector<std::string>{}));
     return ReadFileContents(OpenPresentFile(name));
   };
-  map_ = ReadTiledMap(name_, FileBlocks(name_), tileset_files);
-  if (map_.width != size.width || map_.height != size.height) {
-    throw Refusal(
-        "Tiled map " + name_ + ": the map is " + std::to_string(map_.width) +
-        " x " + std::to_string(map_.height) + " hexagons; the mission's is " +
-        std::to_string(size.width) + " x " + std::to_string(size.height) + ".");
+  map_ = ReadTiledMap(name_, FileBlockSource(name_), tileset_files);
+  if (map_.width != size().width || map_.height != size().height) {
+    throw Refusal("Tiled map " + name_ + ": the map is " +
+                  SizeText(map_.width, map_.height) +
+                  " hexagons; the mission's is " + SizeText(size()) + ".");
   }
-  tables_ = tables;
 }
 
-void TiledMaps::TellLeftAlone(Console& console) const {
+void TiledMapSource::TellLeftAlone(Console& console) const {
   const std::vector<std::string> others = map_.OtherLayers();
   if (others.empty()) return;
   console.Write("Left alone in ");
@@ -163,21 +155,9 @@ void TiledMaps::TellLeftAlone(Console& console) const {
   console.LineEnd();
 }
 
-std::optional<UndefinedCharacter> TiledMaps::Convert(SegmentKind kind,
-                                                     const TableValues& table,
-                                                     MapSize size,
-                                                     ByteSink& values) const {
-  MapConversion conversion(table, size, values);
-  SegmentCells cells(name_, map_, kind, tables_[kind], conversion);
-  ReadTiledCells(name_, map_, FileBlocks(name_), cells);
-  return conversion.undefined();
-}
-
-std::unique_ptr<MapSource> MapSourceOf(const PerSegment<std::string>& ascii,
-                                       const std::string& tiled_name,
-                                       bool tiled) {
-  if (tiled) return std::make_unique<TiledMaps>(tiled_name);
-  return std::make_unique<AsciiMaps>(ascii);
+void TiledMapSource::Read(SegmentKind kind, MapConversion& conversion) const {
+  SegmentCells cells(name_, map_, kind, table(kind), conversion);
+  ReadTiledCells(name_, map_, FileBlockSource(name_), cells);
 }
 
 }  // namespace mapper

@@ -1,0 +1,231 @@
+#include "format/tiled_json_walk.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
+#include <limits>
+
+#include "base/stop.h"
+
+namespace mapper {
+namespace {
+
+// Deeper than any Tiled file, and shallow enough for the reader's recursion.
+constexpr std::size_t kMaxDepth = 64;
+
+// The frame of an object or array that begins in `outer`.
+TiledFrame Inner(const TiledLevel& outer, bool array) {
+  const std::string& key = outer.key;
+  switch (outer.frame) {
+    case TiledFrame::kMap:
+      if (array && key == "layers") return TiledFrame::kLayers;
+      if (array && key == "tilesets") return TiledFrame::kTilesets;
+      return TiledFrame::kOther;
+    case TiledFrame::kLayers:
+      return array ? TiledFrame::kOther : TiledFrame::kLayer;
+    case TiledFrame::kLayer:
+      if (array && key == "layers") return TiledFrame::kLayers;
+      if (array && key == "properties") return TiledFrame::kProperties;
+      return array && key == "data" ? TiledFrame::kData : TiledFrame::kOther;
+    case TiledFrame::kProperties:
+      return array ? TiledFrame::kOther : TiledFrame::kProperty;
+    case TiledFrame::kTilesets:
+      return array ? TiledFrame::kOther : TiledFrame::kTileset;
+    case TiledFrame::kTileset:
+      return array && key == "tiles" ? TiledFrame::kTiles : TiledFrame::kOther;
+    case TiledFrame::kTiles:
+      return array ? TiledFrame::kOther : TiledFrame::kTile;
+    case TiledFrame::kTile:
+      return array && key == "properties" ? TiledFrame::kProperties
+                                          : TiledFrame::kOther;
+    default:
+      return TiledFrame::kOther;
+  }
+}
+
+// The SAX handler of RapidJSON's reader: keeps the levels and hands the
+// pass what it reads. The gids of an array of layer data, most of a map's
+// numbers, go to their receiver a block at a time.
+class Walker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Walker> {
+ public:
+  Walker(TiledFrame root, const std::string& place, JsonBlockStream& stream,
+         TiledPass& pass)
+      : root_(root), place_(place), stream_(stream), pass_(pass) {}
+
+  bool StartObject() { return Start(false); }
+  bool StartArray() { return Start(true); }
+  bool EndObject(rapidjson::SizeType) { return End(); }
+  bool EndArray(rapidjson::SizeType) { return End(); }
+  bool Key(const char*, rapidjson::SizeType, bool);
+
+  bool Uint(unsigned value) {
+    if (gids_ != nullptr && levels_.back().frame == TiledFrame::kData) {
+      block_[size_++] = value;
+      if (size_ == block_.size()) PassOnGids();
+      return true;
+    }
+    return Value(JsonScalar::Integer(value));
+  }
+  bool Int(int value) { return Value(JsonScalar::Integer(value)); }
+  bool Int64(std::int64_t value) { return Value(JsonScalar::Integer(value)); }
+  bool Uint64(std::uint64_t value) {
+    if (value > std::numeric_limits<std::int64_t>::max()) return Other();
+    return Value(JsonScalar::Integer(static_cast<std::int64_t>(value)));
+  }
+  bool Double(double) { return Other(); }
+  bool Null() { return Other(); }
+  bool Bool(bool value) { return Value({JsonScalar::kBool, 0, {}, value}); }
+  bool String(const char*, rapidjson::SizeType, bool) {
+    return Value({JsonScalar::kString, 0, stream_.text(), false});
+  }
+
+  [[noreturn]] void RefuseNotAnObject() const {
+    RefuseTiled(
+        place_,
+        " is not a Tiled " +
+            std::string(root_ == TiledFrame::kTileset ? "tileset" : "map") +
+            ": its JSON is not an object.");
+  }
+
+ private:
+  // ", line 3, column 12": where the reading is, for a refusal.
+  std::string HereInText() const {
+    const TextPlace where = stream_.PlaceOf(stream_.Tell());
+    return ", line " + std::to_string(where.line) + ", column " +
+           std::to_string(where.column);
+  }
+  bool Start(bool array);
+  bool End();
+  bool Value(const JsonScalar& value);
+  bool Other() { return Value({JsonScalar::kOther, 0, {}, false}); }
+  void NoStringData();
+  void PassOnGids() {
+    gids_->Gids(std::span(block_).first(size_));
+    size_ = 0;
+  }
+
+  const TiledFrame root_;
+  const std::string& place_;
+  JsonBlockStream& stream_;
+  TiledPass& pass_;
+  std::vector<TiledLevel> levels_;
+  bool started_ = false;
+  bool data_key_ = false;  // a layer's "data" is the next value
+  GidReceiver* gids_ = nullptr;
+  std::array<std::uint32_t, 4096> block_;
+  std::size_t size_ = 0;
+};
+
+bool Walker::Start(bool array) {
+  if (!started_ && array) RefuseNotAnObject();
+  if (levels_.size() == kMaxDepth) {
+    RefuseTiled(place_, ": its JSON nests deeper than " +
+                            std::to_string(kMaxDepth) + " levels.");
+  }
+  const TiledFrame frame = !started_         ? root_
+                           : levels_.empty() ? TiledFrame::kOther
+                                             : Inner(levels_.back(), array);
+  started_ = true;
+  if (data_key_) NoStringData();
+  levels_.push_back({frame, {}});
+  pass_.Started(levels_);
+  if (frame == TiledFrame::kData) {
+    gids_ = pass_.ArrayData(levels_[levels_.size() - 2].item);
+    if (gids_ == nullptr) stream_.SkipNumberArray();
+  }
+  return true;
+}
+
+bool Walker::End() {
+  const TiledLevel level = std::move(levels_.back());
+  levels_.pop_back();
+  if (level.frame == TiledFrame::kData) {
+    if (gids_ != nullptr) PassOnGids();
+    gids_ = nullptr;
+    pass_.DataEnded(levels_.back().item, false);
+  }
+  pass_.Ended(level, levels_);
+  return true;
+}
+
+bool Walker::Key(const char*, rapidjson::SizeType, bool) {
+  TiledLevel& level = levels_.back();
+  level.key = stream_.text();
+  data_key_ = level.frame == TiledFrame::kLayer && level.key == "data";
+  // A string of data goes by the stream, not through text().
+  if (data_key_) stream_.DivertNextString(pass_.StringData(level.item));
+  return true;
+}
+
+// The value of a layer's "data" turned out not to be a string.
+void Walker::NoStringData() {
+  data_key_ = false;
+  stream_.CancelDiversion();
+  pass_.NoStringData();
+}
+
+bool Walker::Value(const JsonScalar& value) {
+  if (levels_.empty()) RefuseNotAnObject();
+  const TiledLevel& level = levels_.back();
+  if (data_key_) {
+    data_key_ = false;
+    if (value.kind == JsonScalar::kString) {
+      pass_.DataEnded(level.item, true);
+      return true;
+    }
+    NoStringData();
+  }
+  if (level.frame == TiledFrame::kData && gids_ != nullptr) {
+    RefuseTiled(place_, HereInText() +
+                            ": the layer data holds something other than a "
+                            "tile.");
+  }
+  // Tiled's tile ids are 32 bits; a larger one would be cut to another.
+  if (level.frame == TiledFrame::kTile && level.key == "id" &&
+      value.kind == JsonScalar::kInteger &&
+      (value.integer < 0 ||
+       value.integer > std::numeric_limits<std::uint32_t>::max())) {
+    RefuseTiled(place_, HereInText() + ": the tile id " +
+                            std::to_string(value.integer) +
+                            " is out of range.");
+  }
+  pass_.Value(level, value);
+  return true;
+}
+
+}  // namespace
+
+void TiledProperty::Take(const std::string& key, const JsonScalar& value) {
+  if (key == "name" && value.kind == JsonScalar::kString) {
+    name = value.text;
+  } else if (key == "value" && value.kind == JsonScalar::kInteger) {
+    integer = value.integer;
+  } else if (key == "value" && value.kind == JsonScalar::kString) {
+    text = std::string(value.text);
+  }
+}
+
+void RefuseTiled(const std::string& place, const std::string& what) {
+  throw Refusal(place + what);
+}
+
+void WalkTiledJson(TiledFrame root, const std::string& place,
+                   BlockSource blocks, TiledPass& pass) {
+  JsonBlockStream stream(std::move(blocks));
+  Walker walker(root, place, stream, pass);
+  rapidjson::Reader reader;
+  const rapidjson::ParseResult result =
+      reader.Parse<rapidjson::kParseInsituFlag>(stream, walker);
+  if (!result) {
+    const TextPlace where = stream.PlaceOf(result.Offset());
+    const std::string at = " line " + std::to_string(where.line) + ", column " +
+                           std::to_string(where.column);
+    if (result.Offset() == stream.Tell() && stream.AtEnd()) {
+      RefuseTiled(place, " is cut short at" + at + ".");
+    }
+    RefuseTiled(place, " is not JSON at" + at + ": " +
+                           rapidjson::GetParseError_En(result.Code()));
+  }
+}
+
+}  // namespace mapper
