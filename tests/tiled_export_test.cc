@@ -545,7 +545,7 @@ class TiledPainting : public TiledExport,
 // Painting not yet imported (a segment cell that differs from the mission
 // and from what the last export wrote there) stops the export with every
 // file as it was, unless it is discarded; a mission changed otherwise is
-// written as it is. The designer's layer stays throughout.
+// written as it is. The designer's layer stays wherever the run goes on.
 TEST_P(TiledPainting, IsKeptUnlessImportedOrDiscarded) {
   const PaintingCase& c = GetParam();
   ASSERT_EQ(Export().status, 0);
@@ -562,7 +562,6 @@ TEST_P(TiledPainting, IsKeptUnlessImportedOrDiscarded) {
     const std::vector<std::string> errors = ErrorRows(run.screen);
     ASSERT_EQ(errors.size(), 1u) << run.screen;
     EXPECT_THAT(errors[0], HasSubstr(c.error));
-    EXPECT_THAT(errors[0], HasSubstr("mapimport --tiled"));
     EXPECT_THAT(errors[0], HasSubstr("--discard-painting"));
     EXPECT_EQ(directory_.Snapshot(), before);
     return;
@@ -582,7 +581,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {Paint},
                      {"--tiled"},
                      "holds painting not yet imported: 1 hexagon of TERRAIN "
-                     "differs"},
+                     "differs from the mission and from what the last export "
+                     "wrote. Import it first (mapimport --tiled)"},
         PaintingCase{"PaintedAndDiscarded",
                      {Paint},
                      {"--tiled", "--discard-painting"},
@@ -606,7 +606,14 @@ INSTANTIATE_TEST_SUITE_P(
         PaintingCase{"OlderMapPainted",
                      {ForgetTheRecords, Paint},
                      {"--tiled"},
-                     "1 hexagon of TERRAIN"}),
+                     "1 hexagon of TERRAIN"},
+        // What cannot be read cannot be told from painting either.
+        PaintingCase{"Unreadable",
+                     {[](const ScratchDirectory& directory) {
+                       directory.Write("37.tmj", R"({"layers": [)");
+                     }},
+                     {"--tiled"},
+                     "37.tmj is cut short"}),
     [](const auto& info) { return info.param.name; });
 
 struct RefusalCase {
