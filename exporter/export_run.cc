@@ -93,7 +93,7 @@ void RefuseOneFileTwice(const RunLock& lock, const ExportNames& names) {
 }  // namespace
 
 void RunExport(Console& console, std::span<const std::string_view> arguments,
-               std::optional<Layout> tiled_layout) {
+               std::optional<Layout> tiled_layout, bool discard_painting) {
   const ExportNames export_names =
       ProcessCommandLine(console, arguments, tiled_layout.has_value());
   const FileNames& names = export_names.files;
@@ -113,7 +113,7 @@ void RunExport(Console& console, std::span<const std::string_view> arguments,
   std::optional<TiledExport> tiled_export;
   if (tiled_layout) {
     tiled_export.emplace(*export_names.tiled, names.mission, tables, mission,
-                         size, *tiled_layout);
+                         size, *tiled_layout, discard_painting);
   }
 
   OutputBatch outputs;

@@ -11,6 +11,8 @@ constexpr Option kOptions[] = {
      "a Tiled map MAPBASE.tmj too, its tile images in MAPBASE.tiles/"},
     {"--layout", 0, "LAYOUT",
      "the Tiled map's: odd-r (default), even-r, odd-q or even-q"},
+    {"--discard-painting", 0, "",
+     "write the Tiled map over its painting not yet imported"},
 };
 
 }  // namespace
@@ -36,12 +38,16 @@ const Program kThisProgram = {
           if (line.Has("--tiled")) {
             tiled_layout = LayoutOf(line.Value("--layout", ""));
           }
-          exporter::RunExport(console, line.names, tiled_layout);
+          exporter::RunExport(console, line.names, tiled_layout,
+                              line.Has("--discard-painting"));
         },
     .check_usage =
         [](const CommandLine& line) {
           if (line.Has("--layout") && !line.Has("--tiled")) {
             throw UsageError{"option '--layout' needs --tiled"};
+          }
+          if (line.Has("--discard-painting") && !line.Has("--tiled")) {
+            throw UsageError{"option '--discard-painting' needs --tiled"};
           }
         },
 };

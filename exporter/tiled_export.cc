@@ -6,6 +6,7 @@
 
 #include "base/stop.h"
 #include "drawing/value_drawing.h"
+#include "exporter/designer_map.h"
 #include "files/file_access.h"
 #include "format/codes_by_value.h"
 #include "format/cp437.h"
@@ -110,8 +111,10 @@ TiledExport::TiledExport(const TiledFileNames& names,
                          const std::string& mission,
                          const SegmentTables& tables,
                          MissionReader& mission_file, MapSize size,
-                         Layout layout)
+                         Layout layout, bool discard_painting)
     : names_(names), geometry_(layout, size) {
+  layout_.kept = KeepDesignerParts(names.map, mission_file, size, tables,
+                                   discard_painting);
   layout_.size = size;
   layout_.layout = layout;
   layout_.tile_width = geometry_.HexWidth() * kTileScale;

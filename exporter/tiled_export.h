@@ -19,12 +19,13 @@ namespace mapper::exporter {
 // is none, and removed again unless the run goes through.
 class TiledExport {
  public:
-  // Takes the images' names: the folder made, the images locked for the
-  // run and every one of them checked as the other outputs are, before
-  // anything is written.
+  // Takes the designer's parts of the map it replaces, unless painting
+  // not yet imported is there and is not to be discarded, and the images'
+  // names: the folder made, the images locked for the run and every one of
+  // them checked as the other outputs are, before anything is written.
   TiledExport(const TiledFileNames& names, const std::string& mission,
               const SegmentTables& tables, MissionReader& mission_file,
-              MapSize size, Layout layout);
+              MapSize size, Layout layout, bool discard_painting);
 
   // The map and the images into the run's set of outputs; the mission
   // still open.

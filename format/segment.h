@@ -48,6 +48,7 @@ class PerSegment {
   auto end() { return items_.end(); }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
+  bool operator==(const PerSegment&) const = default;
 
  private:
   // Each one value-initialised, so counts start at 0.

@@ -1,6 +1,7 @@
 #include "format/tiled_map_writer.h"
 
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
 
 #include <algorithm>
 #include <charconv>
@@ -77,14 +78,62 @@ class TiledMapWriter::Json {
     writer.EndObject();
   }
 
+  // A value kept as JSON text, laid out as the rest.
+  void Kept(const std::string& json) {
+    rapidjson::Reader reader;
+    rapidjson::StringStream in(json.c_str());
+    reader.Parse<rapidjson::kParseFullPrecisionFlag>(in, writer);
+  }
+  // Before the member `key` of the export's own: the kept members whose
+  // keys come first, in the order Tiled writes keys; whether one was `key`
+  // itself, which then stands in place of the export's.
+  bool KeptBefore(std::span<const TiledKeptMember>& kept,
+                  std::string_view key) {
+    while (!kept.empty() && kept.front().key <= key) {
+      const bool same = kept.front().key == key;
+      Key(kept.front().key);
+      Kept(kept.front().json);
+      kept = kept.subspan(1);
+      if (same) return true;
+    }
+    return false;
+  }
+  void KeptRest(std::span<const TiledKeptMember> kept) {
+    for (const TiledKeptMember& member : kept) {
+      Key(member.key);
+      Kept(member.json);
+    }
+  }
+
   SinkStream stream;
   rapidjson::PrettyWriter<SinkStream> writer;
 };
 
+namespace {
+
+// The first gid of the segments' tilesets: 1, unless a designer's tileset
+// begins before they would end; then after the designer's.
+std::uint32_t SegmentsFirstGid(const TiledMapLayout& layout) {
+  std::uint32_t tiles = 0;
+  for (const SegmentKind kind : kSegmentKinds) {
+    tiles += static_cast<std::uint32_t>(layout.tiles[kind].size());
+  }
+  const std::vector<TiledKeptTileset>& kept = layout.kept.tilesets;
+  if (kept.empty() || kept.front().first_gid > tiles) return 1;
+  std::uint32_t end = 1;
+  for (const TiledKeptTileset& tileset : kept) {
+    end = std::max(end, tileset.end_gid);
+  }
+  return end;
+}
+
+}  // namespace
+
 TiledMapWriter::TiledMapWriter(const TiledMapLayout& layout, ByteSink& out)
     : layout_(layout), json_(std::make_unique<Json>(out)) {
-  // The tilesets' gids follow one another from 1, in segment order.
-  std::uint32_t gid = 1;
+  // The tilesets' gids follow one another, in segment order.
+  first_gid_ = SegmentsFirstGid(layout);
+  std::uint32_t gid = first_gid_;
   for (const SegmentKind kind : kSegmentKinds) {
     for (const TiledTileEntry& tile : layout.tiles[kind]) {
       const bool empty = layout.empty[kind] == tile.value;
@@ -94,6 +143,7 @@ TiledMapWriter::TiledMapWriter(const TiledMapLayout& layout, ByteSink& out)
           std::to_chars(cell.bytes + 1, cell.bytes + sizeof cell.bytes,
                         empty ? 0 : gid)
               .ptr;
+      gids_[kind][tile.code] = empty ? 0 : gid;
       cell.size = static_cast<std::uint8_t>(end - cell.bytes);
       ++gid;
     }
@@ -105,15 +155,22 @@ TiledMapWriter::TiledMapWriter(const TiledMapLayout& layout, ByteSink& out)
   // again differs from this one in what the designer changed.
   Json& json = *json_;
   auto& writer = json.writer;
+  std::span<const TiledKeptMember> kept = layout.kept.map_members;
   writer.StartObject();
+  json.KeptBefore(kept, "compressionlevel");
   json.Member("compressionlevel", -1);
+  json.KeptBefore(kept, "height");
   json.Member("height", layout.size.height);
+  json.KeptBefore(kept, "hexsidelength");
   json.Member("hexsidelength", layout.hex_side);
+  json.KeptBefore(kept, "infinite");
   json.Key("infinite");
   writer.Bool(false);
+  json.KeptBefore(kept, "layers");
   json.Key("layers");
   writer.StartArray();
   // The layers come next, the keys after them in Finish.
+  KeptLayers(0);
   StartLayer();
   // A map without hexagons has its layers without cells at once.
   while (layout.size.Hexagons() == 0 && layer_ < kSegmentKinds.size()) {
@@ -122,6 +179,10 @@ TiledMapWriter::TiledMapWriter(const TiledMapLayout& layout, ByteSink& out)
 }
 
 TiledMapWriter::~TiledMapWriter() = default;
+
+void TiledMapWriter::KeptLayers(std::size_t slot) {
+  for (const std::string& layer : layout_.kept.layers[slot]) json_->Kept(layer);
+}
 
 void TiledMapWriter::StartLayer() {
   Json& json = *json_;
@@ -147,6 +208,8 @@ void TiledMapWriter::Cells(std::string_view codes) {
       }
       std::memcpy(out, &text, sizeof text);
       out += text.size;
+      record_.Add(
+          gids_[kSegmentKinds[layer_]][static_cast<unsigned char>(code)]);
     }
     row_size_ = static_cast<std::size_t>(out - row_text_.data());
     codes.remove_prefix(taken);
@@ -171,41 +234,78 @@ void TiledMapWriter::EndLayer() {
   Json& json = *json_;
   auto& writer = json.writer;
   const SegmentKind kind = kSegmentKinds[layer_];
+  const TiledKeptSegment& kept_layer = layout_.kept.segments[kind];
+  std::span<const TiledKeptMember> kept = kept_layer.members;
   writer.EndArray();
+  json.KeptBefore(kept, "height");
   json.Member("height", layout_.size.height);
-  json.Member("id", static_cast<std::int64_t>(layer_ + 1));
+  json.KeptBefore(kept, "id");
+  json.Member("id",
+              kept_layer.id.value_or(static_cast<std::int64_t>(layer_ + 1)));
+  json.KeptBefore(kept, "name");
   json.Member("name", Traits(kind).keyword);
-  json.Member("opacity", 1);
-  if (layout_.empty[kind]) {
-    json.Key("properties");
-    writer.StartArray();
-    json.IntProperty("empty", *layout_.empty[kind]);
-    writer.EndArray();
-  }
+  if (!json.KeptBefore(kept, "opacity")) json.Member("opacity", 1);
+  json.KeptBefore(kept, "properties");
+  json.Key("properties");
+  writer.StartArray();
+  if (layout_.empty[kind]) json.IntProperty("empty", *layout_.empty[kind]);
+  json.StringProperty(kCellsRecordProperty, record_.Text());
+  for (const std::string& property : kept_layer.properties) json.Kept(property);
+  writer.EndArray();
+  record_ = CellsRecord();
+  json.KeptBefore(kept, "type");
   json.Member("type", "tilelayer");
-  json.Key("visible");
-  writer.Bool(true);
+  if (!json.KeptBefore(kept, "visible")) {
+    json.Key("visible");
+    writer.Bool(true);
+  }
+  json.KeptBefore(kept, "width");
   json.Member("width", layout_.size.width);
+  json.KeptBefore(kept, "x");
   json.Member("x", 0);
+  json.KeptBefore(kept, "y");
   json.Member("y", 0);
+  json.KeptRest(kept);
   writer.EndObject();
-  if (++layer_ < kSegmentKinds.size()) StartLayer();
+  KeptLayers(++layer_);
+  if (layer_ < kSegmentKinds.size()) StartLayer();
 }
 
 void TiledMapWriter::Finish() {
   Json& json = *json_;
   auto& writer = json.writer;
+  const TiledKeptParts& kept_parts = layout_.kept;
+  std::span<const TiledKeptMember> kept = kept_parts.map_members;
+  while (!kept.empty() && kept.front().key <= "layers") kept = kept.subspan(1);
   writer.EndArray();
-  json.Member("nextlayerid", 4);
-  json.Member("nextobjectid", 1);
+  json.KeptBefore(kept, "nextlayerid");
+  json.Member("nextlayerid",
+              std::max<std::int64_t>(kept_parts.next_layer_id, 4));
+  json.KeptBefore(kept, "nextobjectid");
+  json.Member("nextobjectid",
+              std::max<std::int64_t>(kept_parts.next_object_id, 1));
+  json.KeptBefore(kept, "orientation");
   json.Member("orientation", "hexagonal");
+  json.KeptBefore(kept, "renderorder");
   json.Member("renderorder", "right-down");
+  json.KeptBefore(kept, "staggeraxis");
   json.Member("staggeraxis", ShiftsColumns(layout_.layout) ? "x" : "y");
+  json.KeptBefore(kept, "staggerindex");
   json.Member("staggerindex", ShiftsOdd(layout_.layout) ? "odd" : "even");
+  json.KeptBefore(kept, "tileheight");
   json.Member("tileheight", layout_.tile_height);
+  json.KeptBefore(kept, "tilesets");
   json.Key("tilesets");
   writer.StartArray();
-  std::int64_t first_gid = 1;
+  const std::vector<TiledKeptTileset>& kept_tilesets = kept_parts.tilesets;
+  const auto before =
+      std::ranges::find_if(kept_tilesets, [&](const TiledKeptTileset& tileset) {
+        return tileset.first_gid > first_gid_;
+      });
+  for (auto tileset = kept_tilesets.begin(); tileset != before; ++tileset) {
+    json.Kept(tileset->json);
+  }
+  std::int64_t first_gid = first_gid_;
   for (const SegmentKind kind : kSegmentKinds) {
     const auto& tiles = layout_.tiles[kind];
     writer.StartObject();
@@ -245,11 +345,19 @@ void TiledMapWriter::Finish() {
     writer.EndObject();
     first_gid += static_cast<std::int64_t>(tiles.size());
   }
+  for (auto tileset = before; tileset != kept_tilesets.end(); ++tileset) {
+    json.Kept(tileset->json);
+  }
   writer.EndArray();
+  json.KeptBefore(kept, "tilewidth");
   json.Member("tilewidth", layout_.tile_width);
+  json.KeptBefore(kept, "type");
   json.Member("type", "map");
+  json.KeptBefore(kept, "version");
   json.Member("version", "1.8");
+  json.KeptBefore(kept, "width");
   json.Member("width", layout_.size.width);
+  json.KeptRest(kept);
   writer.EndObject();
   json.stream.Put('\n');
   json.stream.Flush();

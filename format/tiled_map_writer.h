@@ -12,6 +12,8 @@
 #include "format/layout.h"
 #include "format/map_block.h"
 #include "format/segment.h"
+#include "format/tiled_cells_record.h"
+#include "format/tiled_kept_parts.h"
 
 namespace mapper {
 
@@ -37,6 +39,9 @@ struct TiledMapLayout {
   PerSegment<std::vector<TiledTileEntry>> tiles;
   // The value that an empty cell of the layer stands for, if any.
   PerSegment<std::optional<std::int16_t>> empty;
+  // The designer's parts of the map being replaced, written again around
+  // the segments; none for a new map.
+  TiledKeptParts kept;
 };
 
 // Writes a Tiled JSON map (.tmj) as it is made, streaming: the three
@@ -44,8 +49,13 @@ struct TiledMapLayout {
 // one embedded tileset each whose tiles carry the custom properties `value`
 // (int), `character` and `comment` (strings); a layer with an `empty` value
 // says so in its int property `empty` and leaves the cells of that value
-// empty. The cells are a JSON array of gids, one map row per line, which
-// Tiled keeps as it is (its "CSV" layer format) when it saves the map again.
+// empty; its string property `exported` records the cells written
+// (CellsRecord). The cells are a JSON array of gids, one map row per line,
+// which Tiled keeps as it is (its "CSV" layer format) when it saves the map
+// again. The designer's layers, members and tilesets that the layout keeps
+// are written where they were, their JSON as it was; the segment tilesets'
+// gids follow one another from 1, or after the designer's tilesets where
+// those begin before they would end.
 class TiledMapWriter {
  public:
   // Writes everything before the first cell.
@@ -63,6 +73,8 @@ class TiledMapWriter {
   class Json;
   void StartLayer();
   void EndLayer();
+  // The designer's layers in a slot (0: below TERRAIN, ...).
+  void KeptLayers(std::size_t slot);
 
   void WriteRow();
 
@@ -76,6 +88,9 @@ class TiledMapWriter {
   const TiledMapLayout& layout_;
   std::unique_ptr<Json> json_;
   PerSegment<std::array<CellText, 256>> cell_texts_{};
+  PerSegment<std::array<std::uint32_t, 256>> gids_{};
+  std::uint32_t first_gid_ = 1;
+  CellsRecord record_;
   std::size_t layer_ = 0;
   std::size_t column_ = 0;
   std::size_t row_ = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "format/tiled_cells_reader.h"
+#include "format/tiled_kept_parts.h"
 #include "format/tiled_map_reader.h"
 
 namespace mapper {
@@ -110,6 +111,51 @@ TEST(TiledMapWriterTest, WritesWhatTheReaderReadsBack) {
   EXPECT_EQ(std::count(sink.cells[SegmentKind::kVehicle].begin(),
                        sink.cells[SegmentKind::kVehicle].end(), 0u),
             10);
+}
+
+// The designer's parts come back where they were, the segments' tilesets
+// after a tileset of the designer's that begins where they would; each
+// segment layer records the cells written.
+TEST(TiledMapWriterTest, WritesTheKeptPartsBackAndRecordsTheCells) {
+  TiledMapLayout layout = Layout();
+  TiledKeptParts& kept = layout.kept;
+  kept.layers[0] = {
+      R"({"id":5,"name":"below","opacity":0.25,"type":"imagelayer"})"};
+  kept.layers[3] = {
+      R"({"data":[2,0,0,0,0,0,0,0,0,0,0,3],"height":3,"id":8,"name":"top",)"
+      R"("type":"tilelayer","width":4})"};
+  kept.segments[SegmentKind::kTerrain] = {
+      7,
+      {{"offsetx", "1.5"}, {"visible", "false"}},
+      {R"({"name":"note","type":"string","value":"x"})"},
+      std::nullopt};
+  kept.map_members = {
+      {"backgroundcolor", R"("#112233")"},
+      {"properties", R"([{"name":"author","type":"string","value":"ann"}])"}};
+  kept.tilesets = {{2, 4, R"({"firstgid":2,"name":"marks","tilecount":2})"}};
+  kept.next_layer_id = 9;
+  kept.next_object_id = 3;
+  const std::string text = Written(layout, 5);
+  const TiledMap map = ReadTiledMap("M.tmj", WholeText(text), nullptr);
+  EXPECT_EQ(map.TilesetNamed("TERRAIN")->first_gid, 4u);
+  CellsSink sink;
+  ReadTiledCells("M.tmj", map, WholeText(text), sink);
+  TiledKeptParts read = ReadTiledKeptParts("M.tmj", map, WholeText(text));
+
+  TiledKeptParts expected = kept;
+  // What the export wrote of its own is the designer's to change now.
+  expected.segments[SegmentKind::kTerrain].members = {
+      {"offsetx", "1.5"}, {"opacity", "1"}, {"visible", "false"}};
+  expected.segments[SegmentKind::kObject] = {
+      2, {{"opacity", "1"}, {"visible", "true"}}, {}, {}};
+  expected.segments[SegmentKind::kVehicle] = {
+      3, {{"opacity", "1"}, {"visible", "true"}}, {}, {}};
+  for (const SegmentKind kind : kSegmentKinds) {
+    CellsRecord record;
+    record.Add(sink.cells[kind]);
+    expected.segments[kind].record = record.Text();
+  }
+  EXPECT_EQ(read, expected);
 }
 
 TEST(TiledMapWriterTest, WritesARowOfCellsALineAndTheTilesAsTiledDoes) {

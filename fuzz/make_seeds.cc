@@ -137,7 +137,7 @@ int MakeSeeds(const SeedWriter& seeds) {
     QuietConsole quiet;
     const std::string_view arguments[] = {mission_name, table_name, map_base};
     if (RunProgram("mapexport", quiet.console, [&] {
-          exporter::RunExport(quiet.console, arguments, Layout::kOddR);
+          exporter::RunExport(quiet.console, arguments, Layout::kOddR, false);
         }) != 0) {
       std::cerr << quiet.screen.str();
       return 1;

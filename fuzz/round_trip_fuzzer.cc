@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                                map_base};
   const auto export_maps = [](Console& console,
                               std::span<const std::string_view> arguments) {
-    exporter::RunExport(console, arguments, std::nullopt);
+    exporter::RunExport(console, arguments, std::nullopt, false);
   };
   if (!Completes("mapexport", exporting, export_maps, export_arguments)) {
     // Only a starting table can leave too few characters for the map.

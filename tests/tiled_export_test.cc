@@ -6,6 +6,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -392,6 +393,228 @@ TEST_F(TiledExport, ComesBackThroughTiledAsPainted) {
   EXPECT_EQ(run.status, 0) << run.screen;
   EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(painted));
 }
+
+// The map, as a designer's editor writes it.
+void SaveMap(const ScratchDirectory& directory,
+             const rapidjson::Document& map) {
+  rapidjson::StringBuffer text;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+  map.Accept(writer);
+  directory.Write("37.tmj", text.GetString());
+}
+
+// A designer's own work on the small map: a tile layer of notes over
+// TERRAIN, an object layer of labels and a group of an image layer on top,
+// a map property, TERRAIN hidden.
+void AddDesignersWork(rapidjson::Document& map) {
+  rapidjson::Document layers(&map.GetAllocator());
+  layers.Parse(R"([
+    {"data": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1], "height": 3, "id": 4,
+     "name": "notes", "offsetx": 3.5, "offsety": 0, "opacity": 0.5,
+     "properties": [{"name": "who", "type": "string", "value": "ann"}],
+     "type": "tilelayer", "visible": false, "width": 4, "x": 0, "y": 0},
+    {"draworder": "topdown", "id": 5, "name": "labels",
+     "objects": [{"height": 0, "id": 1, "name": "ford", "point": true,
+                  "rotation": 0, "type": "", "visible": true, "width": 0,
+                  "x": 10, "y": 20}],
+     "opacity": 1, "type": "objectgroup", "visible": true, "x": 0, "y": 0},
+    {"id": 6, "layers": [{"id": 7, "image": "paper.png", "name": "paper",
+                          "opacity": 1, "type": "imagelayer",
+                          "visible": true, "x": 0, "y": 0}],
+     "name": "sketches", "opacity": 1, "type": "group", "visible": true,
+     "x": 0, "y": 0}])");
+  ASSERT_FALSE(layers.HasParseError());
+  auto& all = map["layers"];
+  rapidjson::Value notes(layers[0], map.GetAllocator());
+  rapidjson::Value old_layers(rapidjson::kArrayType);
+  old_layers.Swap(all);
+  all.SetArray();
+  for (std::size_t k = 0; k < old_layers.Size(); ++k) {
+    all.PushBack(old_layers[k], map.GetAllocator());
+    if (k == 0) all.PushBack(notes, map.GetAllocator());
+  }
+  all.PushBack(layers[1], map.GetAllocator());
+  all.PushBack(layers[2], map.GetAllocator());
+  rapidjson::Document properties(&map.GetAllocator());
+  properties.Parse(R"([{"name": "author", "type": "string", "value": "ann"}])");
+  map.AddMember("properties", properties, map.GetAllocator());
+  map["nextlayerid"].SetInt(8);
+  map["nextobjectid"].SetInt(2);
+  Layer(map, "TERRAIN")["visible"].SetBool(false);
+}
+
+std::vector<std::string> LayerNames(const rapidjson::Document& map) {
+  std::vector<std::string> names;
+  for (const auto& layer : map["layers"].GetArray()) {
+    names.push_back(layer["name"].GetString());
+  }
+  return names;
+}
+
+// The export writes the segments anew and keeps the rest of the map as the
+// designer left it, where Tiled finds it again; once more, it changes
+// nothing.
+TEST_F(TiledExport, KeepsTheDesignersWorkThroughASecondExport) {
+  ASSERT_EQ(Export().status, 0);
+  rapidjson::Document designed = Map();
+  AddDesignersWork(designed);
+  ASSERT_FALSE(HasFatalFailure());
+  SaveMap(directory_, designed);
+  const ProgramRun import =
+      RunIn(directory_, ProgramPath("mapimport"), {"--tiled"});
+  ASSERT_EQ(import.status, 0) << import.screen;
+
+  const ProgramRun run = Export();
+  ASSERT_EQ(run.status, 0) << run.screen;
+  rapidjson::Document exported = Map();
+  EXPECT_THAT(LayerNames(exported),
+              ::testing::ElementsAre("TERRAIN", "notes", "OBJECT", "VEHICLE",
+                                     "labels", "sketches"));
+  for (const char* name : {"notes", "labels", "sketches"}) {
+    EXPECT_TRUE(Layer(exported, name) == Layer(designed, name)) << name;
+  }
+  EXPECT_FALSE(Layer(exported, "TERRAIN")["visible"].GetBool());
+  EXPECT_TRUE(exported["properties"] == designed["properties"]);
+  EXPECT_EQ(exported["nextlayerid"].GetInt(), 8);
+  EXPECT_EQ(exported["nextobjectid"].GetInt(), 2);
+
+  const ProgramRun tiled =
+      RunCommandIn(directory_, {"env", "QT_QPA_PLATFORM=offscreen", "tiled",
+                                "--export-map", "json", "37.tmj", "saved.tmj"});
+  ASSERT_EQ(tiled.status, 0) << tiled.errors;
+  rapidjson::Document saved;
+  saved.Parse(directory_.Read("saved.tmj").c_str());
+  ASSERT_FALSE(saved.HasParseError());
+  EXPECT_EQ(LayerNames(saved), LayerNames(exported));
+  EXPECT_TRUE(saved["properties"] == designed["properties"]);
+  fs::remove(directory_.path() / "saved.tmj");
+
+  const auto written = AllWriteTimes();
+  const ProgramRun again = Export();
+  ASSERT_EQ(again.status, 0) << again.screen;
+  EXPECT_EQ(AllWriteTimes(), written);
+}
+
+// What happens to the map between two exports.
+// The last hexagon's terrain painted 3.
+void Paint(const ScratchDirectory& directory) {
+  rapidjson::Document map;
+  map.Parse(directory.Read("37.tmj").c_str());
+  Layer(map, "TERRAIN")["data"][11].SetUint(GidOf(map, "TERRAIN", 3));
+  SaveMap(directory, map);
+}
+void ForgetTheRecords(const ScratchDirectory& directory) {
+  rapidjson::Document map;
+  map.Parse(directory.Read("37.tmj").c_str());
+  for (const char* name : {"TERRAIN", "OBJECT", "VEHICLE"}) {
+    auto& layer = Layer(map, name);
+    auto& properties = layer["properties"];
+    for (auto p = properties.Begin(); p != properties.End();) {
+      p = (*p)["name"] == "exported" ? properties.Erase(p) : p + 1;
+    }
+  }
+  SaveMap(directory, map);
+}
+void Import(const ScratchDirectory& directory,
+            const std::vector<std::string>& arguments) {
+  const ProgramRun run = RunIn(directory, ProgramPath("mapimport"), arguments);
+  EXPECT_EQ(run.status, 0) << run.screen;
+}
+// The mission changed by other means than the Tiled map (as an import of
+// the ASCII maps changes it): the first hexagon's terrain 2.
+void ChangeTheMission(const ScratchDirectory& directory) {
+  MissionMap changed = SmallMap();
+  changed.terrain[0] = 2;
+  directory.Write("MISS037.DAT", MissionFile(changed));
+}
+
+struct PaintingCase {
+  std::string name;
+  std::vector<void (*)(const ScratchDirectory&)> steps;
+  std::vector<std::string> arguments;
+  std::string error;  // a part of the error row; "" for none
+  // The terrain of the first and the last hexagon in the map written.
+  std::array<int, 2> terrain = {1, 2};
+};
+
+void PrintTo(const PaintingCase& c, std::ostream* os) { *os << c.name; }
+
+class TiledPainting : public TiledExport,
+                      public ::testing::WithParamInterface<PaintingCase> {};
+
+// Painting not yet imported (a segment cell that differs from the mission
+// and from what the last export wrote there) stops the export with every
+// file as it was, unless it is discarded; a mission changed otherwise is
+// written as it is. The designer's layer stays wherever the run goes on.
+TEST_P(TiledPainting, IsKeptUnlessImportedOrDiscarded) {
+  const PaintingCase& c = GetParam();
+  ASSERT_EQ(Export().status, 0);
+  rapidjson::Document designed = Map();
+  AddDesignersWork(designed);
+  ASSERT_FALSE(HasFatalFailure());
+  SaveMap(directory_, designed);
+  for (const auto step : c.steps) step(directory_);
+  const auto before = directory_.Snapshot();
+
+  const ProgramRun run = Export(c.arguments);
+  if (!c.error.empty()) {
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> errors = ErrorRows(run.screen);
+    ASSERT_EQ(errors.size(), 1u) << run.screen;
+    EXPECT_THAT(errors[0], HasSubstr(c.error));
+    EXPECT_THAT(errors[0], HasSubstr("--discard-painting"));
+    EXPECT_EQ(directory_.Snapshot(), before);
+    return;
+  }
+  ASSERT_EQ(run.status, 0) << run.screen;
+  rapidjson::Document map = Map();
+  const auto& terrain = Layer(map, "TERRAIN")["data"];
+  EXPECT_EQ(terrain[0].GetUint(), GidOf(map, "TERRAIN", c.terrain[0]));
+  EXPECT_EQ(terrain[11].GetUint(), GidOf(map, "TERRAIN", c.terrain[1]));
+  EXPECT_TRUE(Layer(map, "notes") == Layer(designed, "notes"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TiledPainting,
+    ::testing::Values(
+        PaintingCase{"PaintedNotImported",
+                     {Paint},
+                     {"--tiled"},
+                     "holds painting not yet imported: 1 hexagon of TERRAIN "
+                     "differs from the mission and from what the last export "
+                     "wrote. Import it first (mapimport --tiled)"},
+        PaintingCase{"PaintedAndDiscarded",
+                     {Paint},
+                     {"--tiled", "--discard-painting"},
+                     ""},
+        PaintingCase{"PaintedAndImported",
+                     {Paint,
+                      [](const ScratchDirectory& directory) {
+                        Import(directory, {"--tiled"});
+                      }},
+                     {"--tiled"},
+                     "",
+                     {1, 3}},
+        PaintingCase{
+            "MissionChanged", {ChangeTheMission}, {"--tiled"}, "", {2, 2}},
+        // Which of the two the designer painted cannot be told.
+        PaintingCase{"PaintedAndMissionChanged",
+                     {Paint, ChangeTheMission},
+                     {"--tiled"},
+                     "2 hexagons of TERRAIN differ"},
+        PaintingCase{"OlderMapUnpainted", {ForgetTheRecords}, {"--tiled"}, ""},
+        PaintingCase{"OlderMapPainted",
+                     {ForgetTheRecords, Paint},
+                     {"--tiled"},
+                     "1 hexagon of TERRAIN"},
+        // What cannot be read cannot be told from painting either.
+        PaintingCase{"Unreadable",
+                     {[](const ScratchDirectory& directory) {
+                       directory.Write("37.tmj", R"({"layers": [)");
+                     }},
+                     {"--tiled"},
+                     "37.tmj is cut short"}),
+    [](const auto& info) { return info.param.name; });
 
 struct RefusalCase {
   std::string name;
