@@ -433,6 +433,9 @@ TEST(TiledMapReaderTest, RefusesWhatItCannotRead) {
       {"not base64", Map(ThreeLayers(R"("AQAAAA*A")")),
        "Tiled map M.tmj, layer TERRAIN: the layer data holds \"*\", which is "
        "not base64."},
+      {"a line break in base64", Map(ThreeLayers(R"("AQAA\nAAIA")")),
+       "Tiled map M.tmj, layer TERRAIN: the layer data holds \"\\n\", which "
+       "is not base64."},
       {"a part of a cell", Map(ThreeLayers(R"("AQAAAAIA")")),
        "Tiled map M.tmj, layer TERRAIN: the layer data ends 2 bytes into a "
        "cell."},

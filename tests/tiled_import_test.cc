@@ -4,6 +4,7 @@
 // every file as it was.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -206,8 +207,8 @@ TEST_F(TiledImport, AnErasedUnitImportsAsNoUnit) {
 }
 
 // The same edit through either kind of map: the same mission, the same
-// screen of the import and the dry run, the same stop on a character
-// without a value, and mapview counts what the dry run lists.
+// screen of the import and the dry run, a stop on a character without a
+// value, and mapview counts what the dry run lists.
 TEST_F(TiledImport, SaysAndWritesWhatTheAsciiMapsWould) {
   struct Case {
     std::vector<std::string> terrain_rows;
@@ -244,7 +245,17 @@ TEST_F(TiledImport, SaysAndWritesWhatTheAsciiMapsWould) {
       std::vector<std::string> tiled_options = options;
       tiled_options.push_back("--tiled");
       const ProgramRun tiled = RunIn(tiled_directory, kImport, tiled_options);
-      EXPECT_EQ(AsAsciiScreen(tiled.screen), ascii.screen);
+      if (ascii.status == 0) {
+        EXPECT_EQ(AsAsciiScreen(tiled.screen), ascii.screen);
+      } else {
+        // Its own row, which names the layer, the tile and the character.
+        EXPECT_EQ(ErrorRows(tiled.screen),
+                  std::vector<std::string>{
+                      "*** ERROR: Tiled map 37.tmj, layer TERRAIN, hexagon 6 "
+                      "(row 1, column 1): tile 3 of tileset 'TERRAIN' has the "
+                      "`character` \"X\", which has no value in the table's "
+                      "TERRAIN section."});
+      }
       EXPECT_EQ(tiled.status, ascii.status);
       EXPECT_EQ(tiled_directory.Read("MISS037.DAT"), ascii_mission);
 
@@ -265,6 +276,9 @@ struct RefusalCase {
   std::string name;
   std::function<void(TiledMapJson&)> edit;
   std::string error;  // the row after "*** ERROR: "
+  // Then the map's text and the folder, where a case needs what the fields
+  // cannot say.
+  std::function<void(std::string&, const ScratchDirectory&)> edit_files = {};
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -278,7 +292,9 @@ TEST_P(TiledImportRefusals, LeaveEveryFileAsItWas) {
   TiledMapJson map = ExampleMap();
   GetParam().edit(map);
   WriteMission();
-  WriteTiled(map);
+  std::string text = TiledMapText(map);
+  if (GetParam().edit_files) GetParam().edit_files(text, directory_);
+  directory_.Write("37.tmj", text);
   const Files before = directory_.Snapshot();
   for (const auto& [program, options] :
        std::vector<std::pair<std::string, std::vector<std::string>>>{
@@ -339,6 +355,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "3): tile "
                     "2 of tileset 'TERRAIN' has the `character` \"HH\", which "
                     "is not one character."},
+        RefusalCase{"ByteOrderMark", [](TiledMapJson&) {},
+                    "Tiled map 37.tmj begins with a byte-order mark, which "
+                    "Tiled does not read; save it without one.",
+                    [](std::string& text, const ScratchDirectory&) {
+                      text.insert(0, "\xEF\xBB\xBF");
+                    }},
+        RefusalCase{
+            "TilesetFileAPipe",
+            [](TiledMapJson& map) { map.tilesets[0].source = "terrain.tsj"; },
+            "Tiled map 37.tmj: its tileset file terrain.tsj is not a "
+            "regular file.",
+            [](std::string&, const ScratchDirectory& directory) {
+              ASSERT_EQ(
+                  mkfifo((directory.path() / "terrain.tsj").c_str(), 0600), 0);
+            }},
+        RefusalCase{
+            "CharacterWithoutValue",
+            [](TiledMapJson& map) { map.tilesets[1].tiles[0].character = "Z"; },
+            "Tiled map 37.tmj, layer OBJECT, hexagon 1 (row 0, column "
+            "0): tile 0 of tileset 'OBJECT' has the `character` "
+            "\"Z\", which has no value in the table's OBJECT "
+            "section."},
+        RefusalCase{"NulCharacter",
+                    [](TiledMapJson& map) {
+                      map.tilesets[0].tiles[2].character = "\\u0000";
+                    },
+                    "Tiled map 37.tmj, layer TERRAIN, hexagon 4 (row 0, column "
+                    "3): tile 2 of tileset 'TERRAIN' has the `character` "
+                    "\"\\u0000\", which is not in code page 437."},
+        RefusalCase{"CharacterNotInCodePage",
+                    [](TiledMapJson& map) {
+                      map.tilesets[0].tiles[2].character = "\u4e00";
+                    },
+                    "Tiled map 37.tmj, layer TERRAIN, hexagon 4 (row 0, column "
+                    "3): tile 2 of tileset 'TERRAIN' has the `character` "
+                    "\"\u4e00\", which is not in code page 437."},
         RefusalCase{"NotHexagonal",
                     [](TiledMapJson& map) { map.orientation = "orthogonal"; },
                     "Tiled map 37.tmj: its orientation is orthogonal, not "
