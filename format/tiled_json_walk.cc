@@ -96,6 +96,7 @@ class Walker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Walker> {
   bool Null() { return Other(); }
   bool Bool(bool value) { return Value({JsonScalar::kBool, 0, {}, value}); }
   bool String(const char*, rapidjson::SizeType, bool) {
+    if (stream_.cut()) return LongString();
     return Value({JsonScalar::kString, 0, stream_.text(), false});
   }
 
@@ -119,6 +120,7 @@ class Walker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Walker> {
   void RefuseKeyTwice(TiledLevel& level) const;
   bool Value(const JsonScalar& value);
   bool Other() { return Value({JsonScalar::kOther, 0, {}, false}); }
+  bool LongString();
   void NoStringData();
   void PassOnGids() {
     gids_->Gids(std::span(block_).first(size_));
@@ -190,6 +192,19 @@ void Walker::RefuseKeyTwice(TiledLevel& level) const {
                             "Tiled reads only the last; keep one.");
   }
   level.keys |= bit;
+}
+
+// No field a reading takes is that long: one where it reads fields is
+// refused, one elsewhere (a custom property's too) is dropped unread.
+bool Walker::LongString() {
+  const TiledFrame frame =
+      levels_.empty() ? TiledFrame::kOther : levels_.back().frame;
+  if (frame != TiledFrame::kOther && frame != TiledFrame::kProperty) {
+    RefuseTiled(place_, HereInText() + ": the string there is longer than " +
+                            std::to_string(JsonBlockStream::kHeldString) +
+                            " bytes, the most read of a field.");
+  }
+  return Other();
 }
 
 // The value of a layer's "data" turned out not to be a string.
@@ -271,6 +286,11 @@ void WalkTiledJson(TiledFrame root, const std::string& place,
       RefuseTiled(place,
                   " begins with a byte-order mark, which Tiled does not "
                   "read; save it without one.");
+    }
+    // The reader takes a NUL byte for the text's end.
+    if (result.Offset() == stream.Tell() && stream.Peek() == '\0' &&
+        !stream.AtEnd()) {
+      RefuseTiled(place, " holds a NUL byte at" + at + ", which is not JSON.");
     }
     if (result.Offset() == stream.Tell() && stream.AtEnd()) {
       RefuseTiled(place, " is cut short at" + at + ".");

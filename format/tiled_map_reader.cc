@@ -152,13 +152,13 @@ void MapPass::LayerValue(TiledLayer& layer, const std::string& key,
 // A tileset that names a file takes its tiles from it.
 void MapPass::ReadFile(TiledTileset& tileset) {
   if (tileset.source.empty()) return;
-  const std::optional<std::string> bytes =
+  std::optional<BlockSource> blocks =
       tileset_files_ ? tileset_files_(tileset.source) : std::nullopt;
-  if (!bytes) {
+  if (!blocks) {
     RefuseTiled(place_,
                 ": its tileset file " + tileset.source + " is missing.");
   }
-  ReadTilesetFile(place_, *bytes, tileset);
+  ReadTilesetFile(place_, std::move(*blocks), tileset);
 }
 
 }  // namespace

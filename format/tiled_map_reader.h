@@ -9,11 +9,11 @@
 
 namespace mapper {
 
-// A tileset file's bytes, by its path as the map gives it (relative to the
-// map's folder, with '/'); nothing where there is no such file. An empty
-// function stands for no files at all.
+// A tileset file's bytes a block at a time, by its path as the map gives it
+// (relative to the map's folder, with '/'); nothing where there is no such
+// file. An empty function stands for no files at all.
 using TilesetFiles =
-    std::function<std::optional<std::string>(const std::string& source)>;
+    std::function<std::optional<BlockSource>(const std::string& source)>;
 
 // Reads a Tiled JSON map (.tmj) as Tiled writes it, in any order of keys and
 // with any other fields, but for the cells of its layers, which it skips:

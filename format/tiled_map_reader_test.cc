@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/stop.h"
+#include "format/json_block_stream.h"
 #include "format/tiled_cells_reader.h"
 #include "testing/caught.h"
 #include "testing/fixtures.h"
@@ -31,9 +32,11 @@ BlockSource BlocksOf(std::string text, std::size_t block) {
 }
 
 TilesetFiles FilesOf(std::map<std::string, std::string> files) {
-  return [files = std::move(files)](const std::string& source) {
+  return [files = std::move(files)](
+             const std::string& source) -> std::optional<BlockSource> {
     const auto found = files.find(source);
-    return found != files.end() ? std::optional(found->second) : std::nullopt;
+    if (found == files.end()) return std::nullopt;
+    return BlocksOf(found->second, 5);
   };
 }
 
@@ -238,7 +241,9 @@ TEST(TiledMapReaderTest, TakesAnyOrderOfKeysAndOtherFields) {
       kTilesets +
       R"( ],
     "editorsettings": {"export": {"format": "json", "format": "js"}},
-    "properties": [{"name":"author", "type":"string", "value":"me"}],
+    "properties": [{"name":"author", "type":"string", "value":")" +
+      std::string(JsonBlockStream::kHeldString + 1, 'm') +
+      R"("}],
     "width": 3.0e0, "height": 2, "infinite": false,
     "layers": [
       {"type":"tilelayer", "data":)" +
@@ -424,6 +429,16 @@ TEST(TiledMapReaderTest, RefusesWhatItCannotRead) {
        Map(ThreeLayers(terrain))
            .replace(Map(ThreeLayers(terrain)).rfind("3"), 1, "3.25"),
        "Tiled map M.tmj: its width is 3.25, which no map has."},
+      {"a tileset file of NUL bytes",
+       Map(ThreeLayers(terrain), R"({"firstgid":1, "source":"nul.tsj"})"),
+       "Tileset file nul.tsj of Tiled map M.tmj holds a NUL byte at line 1, "
+       "column 1, which is not JSON."},
+      {"a name beyond what is read",
+       Map(ThreeLayers(terrain),
+           Tileset(std::string(JsonBlockStream::kHeldString + 1, 'T'), 1,
+                   Tile(0, ".", 0, "clear"), 2)),
+       "Tiled map M.tmj, line 6, column 65637: the string there is longer than "
+       "65536 bytes, the most read of a field."},
       {"no data", Map(ThreeLayers("null")),
        "Tiled map M.tmj, layer TERRAIN: it has no data."},
       {"empty not an int",
@@ -466,7 +481,8 @@ TEST(TiledMapReaderTest, RefusesWhatItCannotRead) {
   const TilesetFiles files = FilesOf({{"t.tsx", "<?xml version=\"1.0\"?>"},
                                       {"xml.json", "<?xml?>"},
                                       {"bad.tsj", "{\"name\":\"x\",\n"},
-                                      {"bom.tsj", "\xEF\xBB\xBF{}"}});
+                                      {"bom.tsj", "\xEF\xBB\xBF{}"},
+                                      {"nul.tsj", std::string(9, '\0')}});
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(RefusalOf(c.text, files), c.message);

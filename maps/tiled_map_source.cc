@@ -152,7 +152,7 @@ void TiledMapSource::RefuseNewerForm() const { RefuseNewerXmlForm(name_); }
 void TiledMapSource::Opened() {
   const std::string folder = FolderOf(name_);
   const TilesetFiles tileset_files =
-      [&](const std::string& source) -> std::optional<std::string> {
+      [&](const std::string& source) -> std::optional<BlockSource> {
     const std::string name = NameIn(folder, source);
     const FileKind kind = KindOf(name);
     if (kind == FileKind::kAbsent) return std::nullopt;
@@ -163,7 +163,7 @@ void TiledMapSource::Opened() {
     }
     tileset_locks_.push_back(std::make_unique<RunLock>(
         std::vector<std::string>{name}, std::vector<std::string>{}));
-    return ReadFileContents(OpenPresentFile(name));
+    return FileBlockSource(name);
   };
   map_ = ReadTiledMap(name_, FileBlockSource(name_), tileset_files);
   if (map_.width != size().width || map_.height != size().height) {
