@@ -161,6 +161,11 @@ void TiledMapSource::Opened() {
       throw Refusal("Tiled map " + name_ + ": its tileset file " + source +
                     " is not a regular file.");
     }
+    // Else the lock below would take this run's own for another's.
+    if (run_lock() != nullptr && run_lock()->Writes(name)) {
+      throw Refusal("Tiled map " + name_ + ": its tileset file " + source +
+                    " is a file this run writes.");
+    }
     tileset_locks_.push_back(std::make_unique<RunLock>(
         std::vector<std::string>{name}, std::vector<std::string>{}));
     return FileBlockSource(name);

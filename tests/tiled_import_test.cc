@@ -443,6 +443,31 @@ TEST_F(TiledImport, ReadsTheTilesetFilesBesideTheMap) {
   EXPECT_EQ(directory_.Read("sub/MISS037.DAT"), MissionFile(kImported));
 }
 
+// A tileset file that is the mission the import writes is refused as that,
+// not as a file another run holds; the dry run, which only reads the
+// mission, finds it is no tileset.
+TEST_F(TiledImport, RefusesATilesetFileThatTheRunWrites) {
+  TiledMapJson map = ExampleMap();
+  map.tilesets[0].source = "MISS037.DAT";
+  WriteMission();
+  WriteTiled(map);
+  const Files before = directory_.Snapshot();
+  for (const auto& [options, error] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--tiled"},
+            "Tiled map 37.tmj: its tileset file MISS037.DAT is a file this "
+            "run writes."},
+           {{"--tiled", "-n"},
+            "Tileset file MISS037.DAT of Tiled map 37.tmj is not JSON at line "
+            "1, column 1: Invalid value."}}) {
+    const ProgramRun run = Run(kImport, options);
+    EXPECT_EQ(ErrorRows(run.screen),
+              std::vector<std::string>{"*** ERROR: " + error});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(directory_.Snapshot(), before);
+  }
+}
+
 struct NewerFormCase {
   std::string name;
   bool tiled;

@@ -165,7 +165,7 @@ void RunView(Console& console, std::span<const std::string_view> arguments,
   if (picture_name != kStandardOutputName) CheckReplaceable(picture_name);
   MapPicture picture;
   if (maps->Present()) {
-    picture = ReadImportPicture(names, *maps);
+    picture = ReadImportPicture(names, *maps, lock);
     maps->TellLeftAlone(console);
     if (layout_word.empty()) layout = maps->StatedLayout().value_or(layout);
   } else {
