@@ -262,7 +262,9 @@ std::string NumberText(double number) {
 }
 
 void RefuseTiled(const std::string& place, const std::string& what) {
-  throw Refusal(place + what);
+  Refusal refusal(place + what);
+  refusal.WrapAtWords();
+  throw refusal;
 }
 
 void WalkTiledJson(TiledFrame root, const std::string& place,

@@ -12,6 +12,7 @@
 #include "format/map_block.h"
 #include "format/shown_text.h"
 #include "format/tiled_cells_reader.h"
+#include "format/tiled_json_walk.h"
 #include "format/tiled_map_reader.h"
 #include "format/translation_table.h"
 #include "format/utf8.h"
@@ -115,9 +116,10 @@ class SegmentCells final : public TiledCellSink {
   }
 
   [[noreturn]] void Refuse(const std::string& what) const {
-    throw Refusal("Tiled map " + map_name_ + ", layer " + layer_.name + ", " +
-                  HexagonPlace(index_, static_cast<std::size_t>(map_.width)) +
-                  ": " + what);
+    RefuseTiled("Tiled map " + map_name_,
+                ", layer " + layer_.name + ", " +
+                    HexagonPlace(index_, static_cast<std::size_t>(map_.width)) +
+                    ": " + what);
   }
 
   const std::string& map_name_;
@@ -158,13 +160,13 @@ void TiledMapSource::Opened() {
     if (kind == FileKind::kAbsent) return std::nullopt;
     // Looked at before it is opened: a pipe would hold the run up.
     if (kind != FileKind::kRegular) {
-      throw Refusal("Tiled map " + name_ + ": its tileset file " + source +
-                    " is not a regular file.");
+      RefuseTiled("Tiled map " + name_,
+                  ": its tileset file " + source + " is not a regular file.");
     }
     // Else the lock below would take this run's own for another's.
     if (run_lock() != nullptr && run_lock()->Writes(name)) {
-      throw Refusal("Tiled map " + name_ + ": its tileset file " + source +
-                    " is a file this run writes.");
+      RefuseTiled("Tiled map " + name_, ": its tileset file " + source +
+                                            " is a file this run writes.");
     }
     tileset_locks_.push_back(std::make_unique<RunLock>(
         std::vector<std::string>{name}, std::vector<std::string>{}));
@@ -172,9 +174,9 @@ void TiledMapSource::Opened() {
   };
   map_ = ReadTiledMap(name_, FileBlockSource(name_), tileset_files);
   if (map_.width != size().width || map_.height != size().height) {
-    throw Refusal("Tiled map " + name_ + ": the map is " +
-                  SizeText(map_.width, map_.height) +
-                  " hexagons; the mission's is " + SizeText(size()) + ".");
+    RefuseTiled("Tiled map " + name_,
+                ": the map is " + SizeText(map_.width, map_.height) +
+                    " hexagons; the mission's is " + SizeText(size()) + ".");
   }
 }
 

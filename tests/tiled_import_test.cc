@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -287,7 +288,15 @@ class TiledImportRefusals : public TiledImport,
                             public ::testing::WithParamInterface<RefusalCase> {
 };
 
-// Each program, the dry run too, stops with the one row and writes nothing.
+// The screen columns of a row of UTF-8.
+std::size_t Columns(const std::string& row) {
+  return static_cast<std::size_t>(std::count_if(
+      row.begin(), row.end(),
+      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Each program, the dry run too, stops with the one message, wrapped at
+// words to the console's width, and writes nothing.
 TEST_P(TiledImportRefusals, LeaveEveryFileAsItWas) {
   TiledMapJson map = ExampleMap();
   GetParam().edit(map);
@@ -305,6 +314,14 @@ TEST_P(TiledImportRefusals, LeaveEveryFileAsItWas) {
     EXPECT_EQ(ErrorRows(run.screen),
               std::vector<std::string>{"*** ERROR: " + GetParam().error})
         << run.screen;
+    const std::vector<std::string> rows = Rows(run.screen);
+    for (auto row = std::find_if(rows.begin(), rows.end(),
+                                 [](const std::string& row) {
+                                   return row.starts_with("*** ERROR: ");
+                                 });
+         row != rows.end(); ++row) {
+      EXPECT_LE(Columns(*row), 79u) << *row;
+    }
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(directory_.Snapshot(), before);
   }
