@@ -257,8 +257,8 @@ void TiledProperty::Take(const std::string& key, const JsonScalar& value) {
 
 std::string NumberText(double number) {
   std::array<char, 32> text;
-  const auto end = std::to_chars(text.begin(), text.end(), number).ptr;
-  return std::string(text.begin(), end);
+  char* end = std::to_chars(text.data(), text.data() + text.size(), number).ptr;
+  return std::string(text.data(), end);
 }
 
 void RefuseTiled(const std::string& place, const std::string& what) {
