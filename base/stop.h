@@ -18,9 +18,14 @@ class Stop : public std::runtime_error {
   // What a step on the way out adds to the report, such as a file it left.
   void AddRow(std::string row) { further_rows_.push_back(std::move(row)); }
   const std::vector<std::string>& further_rows() const { return further_rows_; }
+  // A message of many words, shown wrapped at words to the console's width
+  // rather than cut wherever the terminal's edge falls.
+  void WrapAtWords() { wrap_at_words_ = true; }
+  bool wrap_at_words() const { return wrap_at_words_; }
 
  private:
   int status_;
+  bool wrap_at_words_ = false;
   std::vector<std::string> further_rows_;
 };
 

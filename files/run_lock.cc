@@ -100,6 +100,17 @@ std::size_t RunLock::Hold(const std::string& name, Lock kind) {
   }
 }
 
+bool RunLock::Writes(const std::string& name) const {
+  std::optional<SystemFile> file;
+  try {
+    file.emplace(name, SystemFile::Access::kRead);
+  } catch (const Stop&) {
+    return false;
+  }
+  const std::optional<std::size_t> held = HeldAs(*file);
+  return held && held_[*held].kind == Lock::kExclusive;
+}
+
 std::size_t RunLock::Strengthen(std::size_t held, const std::string& name,
                                 Lock kind) {
   Held& file = held_[held];

@@ -39,6 +39,9 @@ class RunLock {
   // place for a name that does not exist yet (the same lock file, and the
   // same name within its folder).
   bool SameFile(const std::string& name, const std::string& other) const;
+  // Whether a name that exists leads to a file the run holds to write, under
+  // whatever name: one that the run cannot read as something else.
+  bool Writes(const std::string& name) const;
 
   // At the end of a run that went through: removes the lock files, and
   // throws the first failure to remove one. A lock file the run may not

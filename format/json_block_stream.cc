@@ -39,6 +39,7 @@ JsonBlockStream::Ch JsonBlockStream::Refill() {
 
 JsonBlockStream::Ch* JsonBlockStream::PutBegin() {
   text_.clear();
+  cut_ = false;
   if (divert_next_) {
     diverted_ = next_receiver_ != nullptr ? next_receiver_ : &dropped;
     divert_next_ = false;
@@ -51,7 +52,11 @@ JsonBlockStream::Ch* JsonBlockStream::PutBegin() {
 }
 
 std::size_t JsonBlockStream::PutEnd(Ch*) {
-  if (diverted_ == nullptr) return text_.size();
+  if (diverted_ == nullptr) {
+    // A cut string's closing '\0' was not kept.
+    if (cut_) text_.back() = '\0';
+    return text_.size();
+  }
   // The last character put is the string's closing '\0'.
   --piece_size_;
   PassOnPiece();

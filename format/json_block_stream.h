@@ -28,10 +28,12 @@ struct TextPlace {
 // reader in its in-situ mode, which writes each string it unescapes back to
 // the stream: here the string goes to text(), or, where diverted, on to a
 // receiver as it comes, so that a string as long as a map's layer data is
-// never held whole. Only the block in hand is kept.
+// never held whole; of any other string, only its first kHeldString bytes.
+// Only the block in hand is kept.
 class JsonBlockStream {
  public:
   using Ch = char;
+  static constexpr std::size_t kHeldString = 64 * 1024;
 
   explicit JsonBlockStream(BlockSource blocks) : blocks_(std::move(blocks)) {}
 
@@ -54,7 +56,11 @@ class JsonBlockStream {
   Ch* PutBegin();
   void Put(Ch c) {
     if (diverted_ == nullptr) {
-      text_.push_back(c);
+      if (text_.size() <= kHeldString) {
+        text_.push_back(c);
+      } else {
+        cut_ = true;
+      }
       return;
     }
     if (piece_size_ == piece_.size()) PassOnPiece();
@@ -63,8 +69,10 @@ class JsonBlockStream {
   }
   std::size_t PutEnd(Ch* begin);
 
-  // The last string read, unless it was diverted.
+  // The last string read, unless it was diverted; its first kHeldString bytes
+  // where it is cut.
   std::string_view text() const { return {text_.data(), text_.size() - 1}; }
+  bool cut() const { return cut_; }
   // Sends the next string's characters to the receiver (nullptr: drops
   // them), then text() takes strings again.
   void DivertNextString(StringCharacters* receiver);
@@ -93,6 +101,7 @@ class JsonBlockStream {
   std::size_t line_start_ = 0;
 
   std::string text_ = std::string(1, '\0');
+  bool cut_ = false;
   StringCharacters* diverted_ = nullptr;
   bool divert_next_ = false;
   StringCharacters* next_receiver_ = nullptr;

@@ -3,7 +3,12 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "base/stop.h"
 
@@ -12,6 +17,14 @@ namespace {
 
 // Deeper than any Tiled file, and shallow enough for the reader's recursion.
 constexpr std::size_t kMaxDepth = 64;
+
+// The keys any reading takes, in any frame it reads. Another key given twice
+// is left alone as the key itself: no reading sees it.
+constexpr std::string_view kReadKeys[] = {
+    "width",       "height", "orientation", "staggeraxis", "staggerindex",
+    "infinite",    "layers", "tilesets",    "name",        "type",
+    "compression", "data",   "properties",  "source",      "firstgid",
+    "tilecount",   "tiles",  "id",          "value"};
 
 // The frame of an object or array that begins in `outer`.
 TiledFrame Inner(const TiledLevel& outer, bool array) {
@@ -72,10 +85,18 @@ class Walker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Walker> {
     if (value > std::numeric_limits<std::int64_t>::max()) return Other();
     return Value(JsonScalar::Integer(static_cast<std::int64_t>(value)));
   }
-  bool Double(double) { return Other(); }
+  bool Double(double value) {
+    // 2^63, the first double beyond an int64.
+    constexpr double kBeyond = 9223372036854775808.0;
+    if (value == std::trunc(value) && value >= -kBeyond && value < kBeyond) {
+      return Value(JsonScalar::Integer(static_cast<std::int64_t>(value)));
+    }
+    return Value({JsonScalar::kNumber, 0, {}, false, value});
+  }
   bool Null() { return Other(); }
   bool Bool(bool value) { return Value({JsonScalar::kBool, 0, {}, value}); }
   bool String(const char*, rapidjson::SizeType, bool) {
+    if (stream_.cut()) return LongString();
     return Value({JsonScalar::kString, 0, stream_.text(), false});
   }
 
@@ -96,8 +117,10 @@ class Walker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Walker> {
   }
   bool Start(bool array);
   bool End();
+  void RefuseKeyTwice(TiledLevel& level) const;
   bool Value(const JsonScalar& value);
   bool Other() { return Value({JsonScalar::kOther, 0, {}, false}); }
+  bool LongString();
   void NoStringData();
   void PassOnGids() {
     gids_->Gids(std::span(block_).first(size_));
@@ -151,10 +174,37 @@ bool Walker::End() {
 bool Walker::Key(const char*, rapidjson::SizeType, bool) {
   TiledLevel& level = levels_.back();
   level.key = stream_.text();
+  if (level.frame != TiledFrame::kOther) RefuseKeyTwice(level);
   data_key_ = level.frame == TiledFrame::kLayer && level.key == "data";
   // A string of data goes by the stream, not through text().
   if (data_key_) stream_.DivertNextString(pass_.StringData(level.item));
   return true;
+}
+
+void Walker::RefuseKeyTwice(TiledLevel& level) const {
+  const auto known =
+      std::find(std::begin(kReadKeys), std::end(kReadKeys), level.key);
+  if (known == std::end(kReadKeys)) return;
+  const std::uint32_t bit = std::uint32_t{1} << (known - std::begin(kReadKeys));
+  if ((level.keys & bit) != 0) {
+    RefuseTiled(place_, HereInText() + ": the key \"" + level.key +
+                            "\" is given a second time in one object, where "
+                            "Tiled reads only the last; keep one.");
+  }
+  level.keys |= bit;
+}
+
+// No field a reading takes is that long: one where it reads fields is
+// refused, one elsewhere (a custom property's too) is dropped unread.
+bool Walker::LongString() {
+  const TiledFrame frame =
+      levels_.empty() ? TiledFrame::kOther : levels_.back().frame;
+  if (frame != TiledFrame::kOther && frame != TiledFrame::kProperty) {
+    RefuseTiled(place_, HereInText() + ": the string there is longer than " +
+                            std::to_string(JsonBlockStream::kHeldString) +
+                            " bytes, the most read of a field.");
+  }
+  return Other();
 }
 
 // The value of a layer's "data" turned out not to be a string.
@@ -205,13 +255,27 @@ void TiledProperty::Take(const std::string& key, const JsonScalar& value) {
   }
 }
 
+std::string NumberText(double number) {
+  std::array<char, 32> text;
+  char* end = std::to_chars(text.data(), text.data() + text.size(), number).ptr;
+  return std::string(text.data(), end);
+}
+
 void RefuseTiled(const std::string& place, const std::string& what) {
-  throw Refusal(place + what);
+  Refusal refusal(place + what);
+  refusal.WrapAtWords();
+  throw refusal;
 }
 
 void WalkTiledJson(TiledFrame root, const std::string& place,
                    BlockSource blocks, TiledPass& pass) {
-  JsonBlockStream stream(std::move(blocks));
+  // The text's first bytes, kept to name a byte-order mark.
+  std::string head;
+  JsonBlockStream stream([&]() {
+    const std::string_view block = blocks();
+    if (head.size() < 3) head += block.substr(0, 3 - head.size());
+    return block;
+  });
   Walker walker(root, place, stream, pass);
   rapidjson::Reader reader;
   const rapidjson::ParseResult result =
@@ -220,6 +284,16 @@ void WalkTiledJson(TiledFrame root, const std::string& place,
     const TextPlace where = stream.PlaceOf(result.Offset());
     const std::string at = " line " + std::to_string(where.line) + ", column " +
                            std::to_string(where.column);
+    if (head == "\xEF\xBB\xBF") {
+      RefuseTiled(place,
+                  " begins with a byte-order mark, which Tiled does not "
+                  "read; save it without one.");
+    }
+    // The reader takes a NUL byte for the text's end.
+    if (result.Offset() == stream.Tell() && stream.Peek() == '\0' &&
+        !stream.AtEnd()) {
+      RefuseTiled(place, " holds a NUL byte at" + at + ", which is not JSON.");
+    }
     if (result.Offset() == stream.Tell() && stream.AtEnd()) {
       RefuseTiled(place, " is cut short at" + at + ".");
     }

@@ -34,11 +34,15 @@ struct TiledLevel {
   TiledFrame frame;
   std::string key;       // the member being read, in an object
   std::size_t item = 0;  // the layer's or tileset's index, for the pass
+  // The keys a reading takes that the object has given so far, a bit each.
+  std::uint32_t keys = 0;
 };
 
-// A scalar JSON value, as a Tiled field or property holds it.
+// A scalar JSON value, as a Tiled field or property holds it: a number
+// that is a whole one within 64 bits is an integer, as Tiled takes 3.2e1
+// for 32.
 struct JsonScalar {
-  enum Kind { kInteger, kString, kBool, kOther };
+  enum Kind { kInteger, kNumber, kString, kBool, kOther };
   static JsonScalar Integer(std::int64_t integer) {
     return {kInteger, integer, {}, false};
   }
@@ -47,7 +51,11 @@ struct JsonScalar {
   std::int64_t integer;
   std::string_view text;
   bool boolean;
+  double number = 0;  // a kNumber's
 };
+
+// A number as a message shows it: 32.5, 1e+30.
+std::string NumberText(double number);
 
 // One custom property as it is read: its members come in any order.
 struct TiledProperty {
@@ -88,8 +96,9 @@ class TiledPass {
 
 // Walks a Tiled file's JSON, a block at a time, and tells the pass the
 // frames it finds, their values and the layers' data. Refuses what is not
-// JSON, is cut short, nests too deep, or is not an object; `place` ("Tiled
-// map NAME") begins each message.
+// JSON, is cut short, nests too deep, or is not an object, and a key that a
+// reading takes given twice in one object (Tiled would read the last, the
+// passes the first); `place` ("Tiled map NAME") begins each message.
 void WalkTiledJson(TiledFrame root, const std::string& place,
                    BlockSource blocks, TiledPass& pass);
 

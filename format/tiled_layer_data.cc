@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/stop.h"
+#include "format/shown_text.h"
 
 namespace mapper {
 namespace {
@@ -57,7 +58,7 @@ void Base64LayerData::Characters(std::string_view piece) {
   for (const char c : piece) {
     const std::int8_t sextet = kSextets[static_cast<unsigned char>(c)];
     if (sextet == kNotBase64) {
-      Refuse("the layer data holds \"" + std::string(1, c) +
+      Refuse("the layer data holds \"" + ShownText(std::string_view(&c, 1)) +
              "\", which is not base64.");
     }
     if (sextet == kPadding) {

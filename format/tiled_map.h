@@ -47,6 +47,9 @@ struct TiledTileset {
 struct TiledLayer {
   std::string name;
   std::string type;  // "tilelayer", "objectgroup", "imagelayer", "group"
+  // Its size where it gives one: a tile layer's must be the map's.
+  std::optional<double> width;
+  std::optional<double> height;
   // Its int custom property `empty`: the value an empty cell stands for.
   std::optional<std::int64_t> empty;
   // For a tile layer: whether its data is base64, and how compressed ("" for

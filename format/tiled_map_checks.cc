@@ -63,6 +63,16 @@ void FindSegmentLayers(const std::string& place, TiledMap& map,
     if (layer.type != "tilelayer") {
       RefuseTiled(layer_place, ": it is not a tile layer.");
     }
+    const double map_width = static_cast<double>(map.width);
+    const double map_height = static_cast<double>(map.height);
+    if (layer.width.value_or(map_width) != map_width ||
+        layer.height.value_or(map_height) != map_height) {
+      RefuseTiled(layer_place,
+                  ": it is " + NumberText(layer.width.value_or(map_width)) +
+                      " x " + NumberText(layer.height.value_or(map_height)) +
+                      " hexagons; the map is " +
+                      SizeText(map.width, map.height) + ".");
+    }
     if (!layer.compression.empty() && layer.compression != "zlib" &&
         layer.compression != "gzip") {
       RefuseTiled(layer_place,

@@ -23,8 +23,10 @@ void OrderTilesets(const std::string& place, TiledMap& map);
 void RefuseUnlessMapSized(const std::string& place, const TiledMap& map);
 
 // Finds the layers TERRAIN, OBJECT and VEHICLE; refuses a missing one, two
-// of one name, one that is not a tile layer or whose data is compressed
-// other than with zlib or gzip, and one whose `empty` is no int (the layers
+// of one name, one that is not a tile layer, not of the map's size (where it
+// gives one: Tiled would draw its cells in other places) or whose data is
+// compressed other than with zlib or gzip, and one whose `empty` is no int
+// (the layers
 // `empty_not_int` lists).
 void FindSegmentLayers(const std::string& place, TiledMap& map,
                        std::span<const std::size_t> empty_not_int);

@@ -117,6 +117,10 @@ void MapPass::MapValue(const std::string& key, const JsonScalar& value) {
   if (value.kind == JsonScalar::kInteger) {
     if (key == "width") map_.width = value.integer;
     if (key == "height") map_.height = value.integer;
+  } else if (value.kind == JsonScalar::kNumber &&
+             (key == "width" || key == "height")) {
+    RefuseTiled(place_, ": its " + key + " is " + NumberText(value.number) +
+                            ", which no map has.");
   } else if (value.kind == JsonScalar::kString) {
     if (key == "orientation") map_.orientation = value.text;
     if (key == "staggeraxis") columns_ = value.text == "x";
@@ -131,6 +135,14 @@ void MapPass::MapValue(const std::string& key, const JsonScalar& value) {
 
 void MapPass::LayerValue(TiledLayer& layer, const std::string& key,
                          const JsonScalar& value) {
+  if (key == "width" || key == "height") {
+    std::optional<double>& side = key == "width" ? layer.width : layer.height;
+    if (value.kind == JsonScalar::kInteger) {
+      side = static_cast<double>(value.integer);
+    } else if (value.kind == JsonScalar::kNumber) {
+      side = value.number;
+    }
+  }
   if (value.kind != JsonScalar::kString) return;
   if (key == "name") layer.name = value.text;
   if (key == "type") layer.type = value.text;
@@ -140,13 +152,13 @@ void MapPass::LayerValue(TiledLayer& layer, const std::string& key,
 // A tileset that names a file takes its tiles from it.
 void MapPass::ReadFile(TiledTileset& tileset) {
   if (tileset.source.empty()) return;
-  const std::optional<std::string> bytes =
+  std::optional<BlockSource> blocks =
       tileset_files_ ? tileset_files_(tileset.source) : std::nullopt;
-  if (!bytes) {
+  if (!blocks) {
     RefuseTiled(place_,
                 ": its tileset file " + tileset.source + " is missing.");
   }
-  ReadTilesetFile(place_, *bytes, tileset);
+  ReadTilesetFile(place_, std::move(*blocks), tileset);
 }
 
 }  // namespace

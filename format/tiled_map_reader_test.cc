@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/stop.h"
+#include "format/json_block_stream.h"
 #include "format/tiled_cells_reader.h"
 #include "testing/caught.h"
 #include "testing/fixtures.h"
@@ -31,9 +32,11 @@ BlockSource BlocksOf(std::string text, std::size_t block) {
 }
 
 TilesetFiles FilesOf(std::map<std::string, std::string> files) {
-  return [files = std::move(files)](const std::string& source) {
+  return [files = std::move(files)](
+             const std::string& source) -> std::optional<BlockSource> {
     const auto found = files.find(source);
-    return found != files.end() ? std::optional(found->second) : std::nullopt;
+    if (found == files.end()) return std::nullopt;
+    return BlocksOf(found->second, 5);
   };
 }
 
@@ -132,6 +135,14 @@ std::string ThreeLayers(const std::string& terrain_data,
          Layer("VEHICLE", ArrayOf(kVehicles), kEmptyProperty);
 }
 
+// The three layers, TERRAIN's size given as the text of a JSON number.
+std::string TerrainSized(const std::string& width, const std::string& height) {
+  std::string layers = ThreeLayers(ArrayOf(kTerrain));
+  layers.replace(layers.find(R"("height":2)"), 10, R"("height":)" + height);
+  layers.replace(layers.find(R"("width":3)"), 9, R"("width":)" + width);
+  return layers;
+}
+
 TEST(TiledMapReaderTest, ReadsTheMapTheLayersAndTheTilesets) {
   const Read read = ReadAll(Map(ThreeLayers(ArrayOf(kTerrain))));
   EXPECT_EQ(read.map.width, 3);
@@ -224,22 +235,28 @@ TEST(TiledMapReaderTest, GivesOnlyTheLayersTheSinkTakes) {
 TEST(TiledMapReaderTest, TakesAnyOrderOfKeysAndOtherFields) {
   // Tilesets first, each layer's name after its data, escapes in names,
   // fields the reading does not know, and whitespace anywhere.
-  const std::string text = R"(
-  { "tilesets" : [ )" + kTilesets +
-                           R"( ],
-    "editorsettings": {"export": {"format": "json", "target": "x.json"}},
-    "properties": [{"name":"author", "type":"string", "value":"me"}],
-    "width": 3, "height": 2, "infinite": false,
+  const std::string text =
+      R"(
+  { "tilesets" : [ )" +
+      kTilesets +
+      R"( ],
+    "editorsettings": {"export": {"format": "json", "format": "js"}},
+    "properties": [{"name":"author", "type":"string", "value":")" +
+      std::string(JsonBlockStream::kHeldString + 1, 'm') +
+      R"("}],
+    "width": 3.0e0, "height": 2, "infinite": false,
     "layers": [
       {"type":"tilelayer", "data":)" +
-                           ArrayOf(kTerrain) +
-                           R"(, "name":"\u0054ERRAIN", "opacity":0.5},
-      {"data":)" + ArrayOf(kObjects) +
-                           R"(, "type":"tilelayer", "name":"OBJECT",
+      ArrayOf(kTerrain) +
+      R"(, "name":"\u0054ERRAIN", "opacity":0.5, "opacity":1},
+      {"data":)" +
+      ArrayOf(kObjects) +
+      R"(, "type":"tilelayer", "name":"OBJECT",
        "properties":[{"value":-1, "type":"int", "name":"empty"}]},
       {"properties":[{"type":"int", "name":"empty", "value":0}],
-       "data":)" + ArrayOf(kVehicles) +
-                           R"(, "name":"VEHICLE", "type":"tilelayer"}
+       "data":)" +
+      ArrayOf(kVehicles) +
+      R"(, "name":"VEHICLE", "type":"tilelayer"}
     ]
   }
   )";
@@ -335,6 +352,13 @@ TEST(TiledMapReaderTest, RefusesWhatItCannotRead) {
       {"empty", "", "Tiled map M.tmj is cut short at line 1, column 1."},
       {"not an object", "[1, 2]",
        "Tiled map M.tmj is not a Tiled map: its JSON is not an object."},
+      {"a byte-order mark", "\xEF\xBB\xBF" + Map(ThreeLayers(terrain)),
+       "Tiled map M.tmj begins with a byte-order mark, which Tiled does not "
+       "read; save it without one."},
+      {"a byte-order mark in a tileset file",
+       Map(ThreeLayers(terrain), R"({"firstgid":1, "source":"bom.tsj"})"),
+       "Tileset file bom.tsj of Tiled map M.tmj begins with a byte-order "
+       "mark, which Tiled does not read; save it without one."},
       {"infinite", Map(ThreeLayers(terrain), kTilesets, R"("infinite":true,)"),
        "Tiled map M.tmj is an infinite map; make it a map of fixed size "
        "(Map Properties, Infinite) and save it again."},
@@ -377,6 +401,44 @@ TEST(TiledMapReaderTest, RefusesWhatItCannotRead) {
                    2)),
        "Tiled map M.tmj, line 9, column 75: the tile id 1099511627776 is out "
        "of range."},
+      // Tiled reads the last of a key given twice, the passes the first.
+      {"data twice", Map(ThreeLayers(terrain, R"(, "data":[2,2,2,2,2,2])")),
+       "Tiled map M.tmj, line 1, column 118: the key \"data\" is given a "
+       "second time in one object, where Tiled reads only the last; keep one."},
+      {"a tile's character property named twice",
+       Map(ThreeLayers(terrain),
+           Tileset("TERRAIN", 1,
+                   R"({"id":0, "properties":[{"name":"character",
+                       "name":"comment", "type":"string", "value":"."}]})",
+                   2)),
+       "Tiled map M.tmj, line 7, column 30: the key \"name\" is given a "
+       "second time in one object, where Tiled reads only the last; keep one."},
+      {"a layer of another size", Map(TerrainSized("2", "3")),
+       "Tiled map M.tmj, layer TERRAIN: it is 2 x 3 hexagons; the map is 3 x "
+       "2."},
+      {"a layer of a negative width", Map(TerrainSized("-3", "2")),
+       "Tiled map M.tmj, layer TERRAIN: it is -3 x 2 hexagons; the map is 3 x "
+       "2."},
+      {"a layer of a huge height", Map(TerrainSized("3", "1e30")),
+       "Tiled map M.tmj, layer TERRAIN: it is 3 x 1e+30 hexagons; the map is "
+       "3 x 2."},
+      {"a layer of a fractional width", Map(TerrainSized("3.5", "2")),
+       "Tiled map M.tmj, layer TERRAIN: it is 3.5 x 2 hexagons; the map is "
+       "3 x 2."},
+      {"a fractional map width",
+       Map(ThreeLayers(terrain))
+           .replace(Map(ThreeLayers(terrain)).rfind("3"), 1, "3.25"),
+       "Tiled map M.tmj: its width is 3.25, which no map has."},
+      {"a tileset file of NUL bytes",
+       Map(ThreeLayers(terrain), R"({"firstgid":1, "source":"nul.tsj"})"),
+       "Tileset file nul.tsj of Tiled map M.tmj holds a NUL byte at line 1, "
+       "column 1, which is not JSON."},
+      {"a name beyond what is read",
+       Map(ThreeLayers(terrain),
+           Tileset(std::string(JsonBlockStream::kHeldString + 1, 'T'), 1,
+                   Tile(0, ".", 0, "clear"), 2)),
+       "Tiled map M.tmj, line 6, column 65637: the string there is longer than "
+       "65536 bytes, the most read of a field."},
       {"no data", Map(ThreeLayers("null")),
        "Tiled map M.tmj, layer TERRAIN: it has no data."},
       {"empty not an int",
@@ -386,6 +448,9 @@ TEST(TiledMapReaderTest, RefusesWhatItCannotRead) {
       {"not base64", Map(ThreeLayers(R"("AQAAAA*A")")),
        "Tiled map M.tmj, layer TERRAIN: the layer data holds \"*\", which is "
        "not base64."},
+      {"a line break in base64", Map(ThreeLayers(R"("AQAA\nAAIA")")),
+       "Tiled map M.tmj, layer TERRAIN: the layer data holds \"\\n\", which "
+       "is not base64."},
       {"a part of a cell", Map(ThreeLayers(R"("AQAAAAIA")")),
        "Tiled map M.tmj, layer TERRAIN: the layer data ends 2 bytes into a "
        "cell."},
@@ -415,7 +480,9 @@ TEST(TiledMapReaderTest, RefusesWhatItCannotRead) {
   };
   const TilesetFiles files = FilesOf({{"t.tsx", "<?xml version=\"1.0\"?>"},
                                       {"xml.json", "<?xml?>"},
-                                      {"bad.tsj", "{\"name\":\"x\",\n"}});
+                                      {"bad.tsj", "{\"name\":\"x\",\n"},
+                                      {"bom.tsj", "\xEF\xBB\xBF{}"},
+                                      {"nul.tsj", std::string(9, '\0')}});
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(RefusalOf(c.text, files), c.message);

@@ -117,24 +117,25 @@ void TilesetFields::TilesetEnded(TiledTileset& tileset) {
             [](const TiledTile& a, const TiledTile& b) { return a.id < b.id; });
 }
 
-void ReadTilesetFile(const std::string& map_place, const std::string& bytes,
+void ReadTilesetFile(const std::string& map_place, BlockSource blocks,
                      TiledTileset& tileset) {
   const std::string source = tileset.source;
-  if (EndsWithTsx(source) || bytes.starts_with("<")) {
+  const std::string_view first = blocks();
+  if (EndsWithTsx(source) || first.starts_with("<")) {
     RefuseTiled(map_place, ": its tileset file " + source +
                                " is XML; open it in Tiled and save it as a "
                                "JSON tileset (.tsj).");
   }
   const std::uint32_t first_gid = tileset.first_gid;
   tileset.source.clear();
-  bool given = false;
+  bool first_given = false;
   TilesetFilePass pass(tileset);
   WalkTiledJson(
       TiledFrame::kTileset, "Tileset file " + source + " of " + map_place,
       [&]() -> std::string_view {
-        if (given) return {};
-        given = true;
-        return bytes;
+        if (first_given) return blocks();
+        first_given = true;
+        return first;
       },
       pass);
   tileset.first_gid = first_gid;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "format/block_source.h"
 #include "format/tiled_json_walk.h"
 #include "format/tiled_map.h"
 
@@ -28,11 +29,11 @@ class TilesetFields {
   TiledTile tile_;
 };
 
-// Reads the JSON tileset file (.tsj) of a map's tileset into it, its first
-// gid and source left as the map gives them. Refuses an XML one (.tsx) and
-// what is not a JSON tileset; `map_place` ("Tiled map NAME") begins each
-// message.
-void ReadTilesetFile(const std::string& map_place, const std::string& bytes,
+// Reads the JSON tileset file (.tsj) of a map's tileset into it, a block at
+// a time, its first gid and source left as the map gives them. Refuses an
+// XML one (.tsx) and what is not a JSON tileset; `map_place` ("Tiled map
+// NAME") begins each message.
+void ReadTilesetFile(const std::string& map_place, BlockSource blocks,
                      TiledTileset& tileset);
 
 }  // namespace mapper

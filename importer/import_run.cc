@@ -137,7 +137,7 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
       ReadMapSize(names.mission, dry_run ? MissionReader::Access::kRead
                                          : MissionReader::Access::kReadWrite);
   const PerSegment<TableValues> tables = LoadTables(names.table);
-  maps->Open(size, tables);
+  maps->Open(size, tables, &lock);
   maps->TellLeftAlone(console);
   if (dry_run) {
     ReportChanges(console, names, *maps, size, tables);

@@ -2,9 +2,11 @@
 
 namespace mapper {
 
-void MapSource::Open(MapSize size, const PerSegment<TableValues>& tables) {
+void MapSource::Open(MapSize size, const PerSegment<TableValues>& tables,
+                     const RunLock* run_lock) {
   size_ = size;
   tables_ = tables;
+  run_lock_ = run_lock;
   Opened();
 }
 

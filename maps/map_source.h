@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "files/run_lock.h"
 #include "format/byte_sink.h"
 #include "format/layout.h"
 #include "format/map_block.h"
@@ -37,8 +38,11 @@ class MapSource {
   virtual void RefuseNewerForm() const = 0;
   // Before the segments: the mission's size and the tables the import
   // converts through, which every segment is then read against; reads and
-  // checks what the segments need.
-  void Open(MapSize size, const PerSegment<TableValues>& tables);
+  // checks what the segments need. With the run's lock, a further file the
+  // source names (a Tiled map's tileset file) that the run writes is
+  // refused.
+  void Open(MapSize size, const PerSegment<TableValues>& tables,
+            const RunLock* run_lock = nullptr);
   // After Open: a row on what the files hold that the reading leaves alone,
   // if they hold any such thing.
   virtual void TellLeftAlone(Console& /*console*/) const {}
@@ -59,6 +63,7 @@ class MapSource {
 
   MapSize size() const { return size_; }
   const TableValues& table(SegmentKind kind) const { return tables_[kind]; }
+  const RunLock* run_lock() const { return run_lock_; }
 
  private:
   std::optional<UndefinedCharacter> Through(SegmentKind kind,
@@ -67,6 +72,7 @@ class MapSource {
 
   MapSize size_;
   PerSegment<TableValues> tables_;
+  const RunLock* run_lock_ = nullptr;
 };
 
 }  // namespace mapper

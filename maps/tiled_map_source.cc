@@ -1,5 +1,6 @@
 #include "maps/tiled_map_source.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -9,14 +10,26 @@
 #include "files/map_names.h"
 #include "format/codes_by_value.h"
 #include "format/map_block.h"
+#include "format/shown_text.h"
 #include "format/tiled_cells_reader.h"
+#include "format/tiled_json_walk.h"
 #include "format/tiled_map_reader.h"
+#include "format/translation_table.h"
+#include "format/utf8.h"
 #include "maps/newer_form.h"
 
 namespace mapper {
 namespace {
 
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
+
+// Whether UTF-8 text is one character, whatever its bytes.
+bool OneCharacter(std::string_view text) {
+  const auto starts = std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  });
+  return starts == 1 && IsUtf8(text);
+}
 
 // One segment's cells, as characters, into the conversion.
 class SegmentCells final : public TiledCellSink {
@@ -29,12 +42,13 @@ class SegmentCells final : public TiledCellSink {
         kind_(kind),
         layer_(map.SegmentLayer(kind)),
         own_(map.TilesetNamed(layer_.name)),
+        table_(table),
         conversion_(conversion) {
     if (own_ != nullptr) {
       for (const TiledTile& tile : own_->tiles) {
         if (tile.id >= kCachedTiles) break;
         if (tile.id >= codes_.size()) codes_.resize(tile.id + 1, -1);
-        codes_[tile.id] = tile.code;
+        if (HasValue(tile.code)) codes_[tile.id] = tile.code;
       }
     }
     const std::optional<std::int64_t> empty = layer_.empty;
@@ -78,20 +92,34 @@ class SegmentCells final : public TiledCellSink {
       return static_cast<char>(codes_[id]);
     }
     const TiledTile* tile = own_->TileOf(gid);
-    if (id >= kCachedTiles && tile != nullptr && tile->code >= 0) {
+    if (tile != nullptr && HasValue(tile->code)) {
       return static_cast<char>(tile->code);
     }
-    Refuse("tile " + std::to_string(id) + " of tileset " + Quoted(own_->name) +
-           (tile == nullptr || tile->glyph.empty()
-                ? " has no `character` property."
-                : " has the `character` \"" + tile->glyph +
-                      "\", which is not one character."));
+    const std::string what =
+        "tile " + std::to_string(id) + " of tileset " + Quoted(own_->name);
+    if (tile == nullptr || tile->glyph.empty()) {
+      Refuse(what + " has no `character` property.");
+    }
+    const std::string character =
+        " has the `character` \"" + ShownText(tile->glyph) + "\", which ";
+    if (tile->code < 0) {
+      Refuse(what + character +
+             (OneCharacter(tile->glyph) ? "is not in code page 437."
+                                        : "is not one character."));
+    }
+    Refuse(what + character + "has no value in the table's " +
+           std::string(Traits(kind_).keyword) + " section.");
+  }
+
+  bool HasValue(int code) const {
+    return code >= 0 && StandsForValue(table_[static_cast<std::size_t>(code)]);
   }
 
   [[noreturn]] void Refuse(const std::string& what) const {
-    throw Refusal("Tiled map " + map_name_ + ", layer " + layer_.name + ", " +
-                  HexagonPlace(index_, static_cast<std::size_t>(map_.width)) +
-                  ": " + what);
+    RefuseTiled("Tiled map " + map_name_,
+                ", layer " + layer_.name + ", " +
+                    HexagonPlace(index_, static_cast<std::size_t>(map_.width)) +
+                    ": " + what);
   }
 
   const std::string& map_name_;
@@ -99,9 +127,11 @@ class SegmentCells final : public TiledCellSink {
   SegmentKind kind_;
   const TiledLayer& layer_;
   const TiledTileset* own_;
+  const TableValues& table_;
   MapConversion& conversion_;
   // Each tile's code by its id, for the ids a table's tileset has; -1 for
-  // none. A tile of a larger id is looked up in the tileset.
+  // none or one without a value. A tile of a larger id, or of none, is
+  // looked up in the tileset.
   static constexpr std::uint32_t kCachedTiles = 1024;
   std::vector<int> codes_;
   std::optional<char> empty_code_;
@@ -124,18 +154,29 @@ void TiledMapSource::RefuseNewerForm() const { RefuseNewerXmlForm(name_); }
 void TiledMapSource::Opened() {
   const std::string folder = FolderOf(name_);
   const TilesetFiles tileset_files =
-      [&](const std::string& source) -> std::optional<std::string> {
+      [&](const std::string& source) -> std::optional<BlockSource> {
     const std::string name = NameIn(folder, source);
-    if (KindOf(name) == FileKind::kAbsent) return std::nullopt;
+    const FileKind kind = KindOf(name);
+    if (kind == FileKind::kAbsent) return std::nullopt;
+    // Looked at before it is opened: a pipe would hold the run up.
+    if (kind != FileKind::kRegular) {
+      RefuseTiled("Tiled map " + name_,
+                  ": its tileset file " + source + " is not a regular file.");
+    }
+    // Else the lock below would take this run's own for another's.
+    if (run_lock() != nullptr && run_lock()->Writes(name)) {
+      RefuseTiled("Tiled map " + name_, ": its tileset file " + source +
+                                            " is a file this run writes.");
+    }
     tileset_locks_.push_back(std::make_unique<RunLock>(
         std::vector<std::string>{name}, std::vector<std::string>{}));
-    return ReadFileContents(OpenPresentFile(name));
+    return FileBlockSource(name);
   };
   map_ = ReadTiledMap(name_, FileBlockSource(name_), tileset_files);
   if (map_.width != size().width || map_.height != size().height) {
-    throw Refusal("Tiled map " + name_ + ": the map is " +
-                  SizeText(map_.width, map_.height) +
-                  " hexagons; the mission's is " + SizeText(size()) + ".");
+    RefuseTiled("Tiled map " + name_,
+                ": the map is " + SizeText(map_.width, map_.height) +
+                    " hexagons; the mission's is " + SizeText(size()) + ".");
   }
 }
 

@@ -1,5 +1,6 @@
 #include "run/run_program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -15,11 +16,49 @@ namespace {
 
 constexpr int kOutOfMemory = 12;
 
+constexpr std::string_view kErrorLead = "*** ERROR: ";
+// Rows no wider than the console's 80 columns less one, so that no
+// terminal wraps them again; a row wrapped goes on indented as the
+// explanation of a character without a value does.
+constexpr std::size_t kRowWidth = 79;
+constexpr std::string_view kGoingOn = "    ";
+
+// The message's words on rows that each hold as many as fit; a word wider
+// than a row has one of its own.
+void WriteWrapped(Console& console, std::string_view message) {
+  std::size_t column = kErrorLead.size();
+  bool row_empty = true;
+  while (!message.empty()) {
+    const std::size_t end = std::min(message.find(' '), message.size());
+    const std::string_view word = message.substr(0, end);
+    message.remove_prefix(std::min(end + 1, message.size()));
+    const std::size_t width = NameWidth(word);
+    if (!row_empty && column + 1 + width > kRowWidth) {
+      console.LineEnd();
+      console.WriteName(kGoingOn);
+      column = kGoingOn.size();
+      row_empty = true;
+    }
+    if (!row_empty) {
+      console.WriteName(" ");
+      ++column;
+    }
+    console.WriteName(word);
+    column += width;
+    row_empty = false;
+  }
+}
+
 void ShowError(Console& console, std::string_view message,
-               const std::vector<std::string>& further_rows = {}) {
+               const std::vector<std::string>& further_rows = {},
+               bool wrap_at_words = false) {
   console.EndOpenRow();
-  console.WriteName("*** ERROR: ");
-  console.WriteName(message);
+  console.WriteName(kErrorLead);
+  if (wrap_at_words) {
+    WriteWrapped(console, message);
+  } else {
+    console.WriteName(message);
+  }
   console.LineEnd();
   for (const std::string& row : further_rows) {
     console.WriteName(row);
@@ -35,7 +74,7 @@ int RunSteps(Console& console, const std::function<void()>& steps) {
   } catch (const ExplainedStop& stop) {
     return stop.status();
   } catch (const Stop& stop) {
-    ShowError(console, stop.what(), stop.further_rows());
+    ShowError(console, stop.what(), stop.further_rows(), stop.wrap_at_words());
     return stop.status();
   } catch (const std::bad_alloc&) {
     // What was freed on the way here leaves room for the message.

@@ -198,10 +198,18 @@ RunOptions UnderStrace(const std::vector<std::string>& options) {
 }
 
 std::vector<std::string> ErrorRows(const std::string& screen) {
-  std::vector<std::string> rows = Rows(screen);
-  std::erase_if(rows, [](const std::string& row) {
-    return !row.starts_with("*** ERROR: ");
-  });
+  std::vector<std::string> rows;
+  bool in_error = false;
+  for (const std::string& row : Rows(screen)) {
+    if (row.starts_with("*** ERROR: ")) {
+      rows.push_back(row);
+      in_error = true;
+    } else if (in_error && row.starts_with("    ")) {
+      rows.back() += " " + row.substr(4);
+    } else {
+      in_error = false;
+    }
+  }
   return rows;
 }
 

@@ -18,7 +18,8 @@ struct ProgramRun {
 std::vector<std::string> Rows(const std::string& screen);
 std::vector<std::string> FirstRows(const std::string& screen,
                                    std::size_t count);
-// The rows that begin with "*** ERROR: ".
+// The rows that begin with "*** ERROR: ", each with the indented rows that
+// go on with it (a message wrapped at words) joined back on.
 std::vector<std::string> ErrorRows(const std::string& screen);
 
 // No limit on the size of the files a program writes.

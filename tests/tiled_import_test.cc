@@ -4,7 +4,9 @@
 // every file as it was.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -206,8 +208,8 @@ TEST_F(TiledImport, AnErasedUnitImportsAsNoUnit) {
 }
 
 // The same edit through either kind of map: the same mission, the same
-// screen of the import and the dry run, the same stop on a character
-// without a value, and mapview counts what the dry run lists.
+// screen of the import and the dry run, a stop on a character without a
+// value, and mapview counts what the dry run lists.
 TEST_F(TiledImport, SaysAndWritesWhatTheAsciiMapsWould) {
   struct Case {
     std::vector<std::string> terrain_rows;
@@ -244,7 +246,17 @@ TEST_F(TiledImport, SaysAndWritesWhatTheAsciiMapsWould) {
       std::vector<std::string> tiled_options = options;
       tiled_options.push_back("--tiled");
       const ProgramRun tiled = RunIn(tiled_directory, kImport, tiled_options);
-      EXPECT_EQ(AsAsciiScreen(tiled.screen), ascii.screen);
+      if (ascii.status == 0) {
+        EXPECT_EQ(AsAsciiScreen(tiled.screen), ascii.screen);
+      } else {
+        // Its own row, which names the layer, the tile and the character.
+        EXPECT_EQ(ErrorRows(tiled.screen),
+                  std::vector<std::string>{
+                      "*** ERROR: Tiled map 37.tmj, layer TERRAIN, hexagon 6 "
+                      "(row 1, column 1): tile 3 of tileset 'TERRAIN' has the "
+                      "`character` \"X\", which has no value in the table's "
+                      "TERRAIN section."});
+      }
       EXPECT_EQ(tiled.status, ascii.status);
       EXPECT_EQ(tiled_directory.Read("MISS037.DAT"), ascii_mission);
 
@@ -265,6 +277,9 @@ struct RefusalCase {
   std::string name;
   std::function<void(TiledMapJson&)> edit;
   std::string error;  // the row after "*** ERROR: "
+  // Then the map's text and the folder, where a case needs what the fields
+  // cannot say.
+  std::function<void(std::string&, const ScratchDirectory&)> edit_files = {};
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -273,12 +288,22 @@ class TiledImportRefusals : public TiledImport,
                             public ::testing::WithParamInterface<RefusalCase> {
 };
 
-// Each program, the dry run too, stops with the one row and writes nothing.
+// The screen columns of a row of UTF-8.
+std::size_t Columns(const std::string& row) {
+  return static_cast<std::size_t>(std::count_if(
+      row.begin(), row.end(),
+      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Each program, the dry run too, stops with the one message, wrapped at
+// words to the console's width, and writes nothing.
 TEST_P(TiledImportRefusals, LeaveEveryFileAsItWas) {
   TiledMapJson map = ExampleMap();
   GetParam().edit(map);
   WriteMission();
-  WriteTiled(map);
+  std::string text = TiledMapText(map);
+  if (GetParam().edit_files) GetParam().edit_files(text, directory_);
+  directory_.Write("37.tmj", text);
   const Files before = directory_.Snapshot();
   for (const auto& [program, options] :
        std::vector<std::pair<std::string, std::vector<std::string>>>{
@@ -289,6 +314,14 @@ TEST_P(TiledImportRefusals, LeaveEveryFileAsItWas) {
     EXPECT_EQ(ErrorRows(run.screen),
               std::vector<std::string>{"*** ERROR: " + GetParam().error})
         << run.screen;
+    const std::vector<std::string> rows = Rows(run.screen);
+    for (auto row = std::find_if(rows.begin(), rows.end(),
+                                 [](const std::string& row) {
+                                   return row.starts_with("*** ERROR: ");
+                                 });
+         row != rows.end(); ++row) {
+      EXPECT_LE(Columns(*row), 79u) << *row;
+    }
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(directory_.Snapshot(), before);
   }
@@ -339,6 +372,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "3): tile "
                     "2 of tileset 'TERRAIN' has the `character` \"HH\", which "
                     "is not one character."},
+        RefusalCase{"ByteOrderMark", [](TiledMapJson&) {},
+                    "Tiled map 37.tmj begins with a byte-order mark, which "
+                    "Tiled does not read; save it without one.",
+                    [](std::string& text, const ScratchDirectory&) {
+                      text.insert(0, "\xEF\xBB\xBF");
+                    }},
+        RefusalCase{
+            "TilesetFileAPipe",
+            [](TiledMapJson& map) { map.tilesets[0].source = "terrain.tsj"; },
+            "Tiled map 37.tmj: its tileset file terrain.tsj is not a "
+            "regular file.",
+            [](std::string&, const ScratchDirectory& directory) {
+              ASSERT_EQ(
+                  mkfifo((directory.path() / "terrain.tsj").c_str(), 0600), 0);
+            }},
+        RefusalCase{
+            "CharacterWithoutValue",
+            [](TiledMapJson& map) { map.tilesets[1].tiles[0].character = "Z"; },
+            "Tiled map 37.tmj, layer OBJECT, hexagon 1 (row 0, column "
+            "0): tile 0 of tileset 'OBJECT' has the `character` "
+            "\"Z\", which has no value in the table's OBJECT "
+            "section."},
+        RefusalCase{"NulCharacter",
+                    [](TiledMapJson& map) {
+                      map.tilesets[0].tiles[2].character = "\\u0000";
+                    },
+                    "Tiled map 37.tmj, layer TERRAIN, hexagon 4 (row 0, column "
+                    "3): tile 2 of tileset 'TERRAIN' has the `character` "
+                    "\"\\u0000\", which is not in code page 437."},
+        RefusalCase{"CharacterNotInCodePage",
+                    [](TiledMapJson& map) {
+                      map.tilesets[0].tiles[2].character = "\u4e00";
+                    },
+                    "Tiled map 37.tmj, layer TERRAIN, hexagon 4 (row 0, column "
+                    "3): tile 2 of tileset 'TERRAIN' has the `character` "
+                    "\"\u4e00\", which is not in code page 437."},
         RefusalCase{"NotHexagonal",
                     [](TiledMapJson& map) { map.orientation = "orthogonal"; },
                     "Tiled map 37.tmj: its orientation is orthogonal, not "
@@ -389,6 +458,31 @@ TEST_F(TiledImport, ReadsTheTilesetFilesBesideTheMap) {
   const ProgramRun run = Run(kImport, import);
   EXPECT_EQ(run.status, 0) << run.screen;
   EXPECT_EQ(directory_.Read("sub/MISS037.DAT"), MissionFile(kImported));
+}
+
+// A tileset file that is the mission the import writes is refused as that,
+// not as a file another run holds; the dry run, which only reads the
+// mission, finds it is no tileset.
+TEST_F(TiledImport, RefusesATilesetFileThatTheRunWrites) {
+  TiledMapJson map = ExampleMap();
+  map.tilesets[0].source = "MISS037.DAT";
+  WriteMission();
+  WriteTiled(map);
+  const Files before = directory_.Snapshot();
+  for (const auto& [options, error] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--tiled"},
+            "Tiled map 37.tmj: its tileset file MISS037.DAT is a file this "
+            "run writes."},
+           {{"--tiled", "-n"},
+            "Tileset file MISS037.DAT of Tiled map 37.tmj is not JSON at line "
+            "1, column 1: Invalid value."}}) {
+    const ProgramRun run = Run(kImport, options);
+    EXPECT_EQ(ErrorRows(run.screen),
+              std::vector<std::string>{"*** ERROR: " + error});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(directory_.Snapshot(), before);
+  }
 }
 
 struct NewerFormCase {

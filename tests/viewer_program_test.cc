@@ -268,6 +268,18 @@ TEST(ViewerRun, MarksListsAndDrawsEveryCharacterWithoutAValue) {
   EXPECT_EQ(PlacesIn(svg, "terrain").size(), std::size_t{kHexagons - 1});
 }
 
+TEST(ViewerRun, CountsOneCharacterWithoutAValueAsOne) {
+  Exported sample;
+  sample.Edit("37.VEH", 2, 3, '~');
+  const ProgramRun run = RunIn(sample.directory, kView, {});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(Rows(run.screen),
+              Contains("*** ERROR: 1 character does NOT appear on translation "
+                       "table TRANSLAT.TBL:"));
+  EXPECT_THAT(Rows(run.screen),
+              Contains("An import stops: 1 character has no value."));
+}
+
 TEST(ViewerRun, SendsThePictureToStandardOutputAndTheReportToStandardError) {
   Exported sample;
   const Files before = sample.directory.Snapshot();

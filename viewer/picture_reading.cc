@@ -93,7 +93,8 @@ MapPicture ReadMissionPicture(const FileNames& names) {
   return picture;
 }
 
-MapPicture ReadImportPicture(const FileNames& names, MapSource& maps) {
+MapPicture ReadImportPicture(const FileNames& names, MapSource& maps,
+                             const RunLock& run_lock) {
   MapPicture picture;
   picture.from_maps = true;
   picture.size = ReadMapSize(names.mission, MissionReader::Access::kRead);
@@ -102,7 +103,7 @@ MapPicture ReadImportPicture(const FileNames& names, MapSource& maps) {
   for (SegmentKind kind : kSegmentKinds) {
     tables[kind] = picture.tables[kind].values;
   }
-  maps.Open(picture.size, tables);
+  maps.Open(picture.size, tables, &run_lock);
   picture.marks.assign(picture.size.Hexagons(), 0);
   MissionReader mission(names.mission, MissionReader::Access::kRead);
   for (SegmentKind kind : kSegmentKinds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/run_lock.h"
 #include "maps/map_source.h"
 #include "run/file_names.h"
 #include "viewer/map_picture.h"
@@ -14,7 +15,8 @@ MapPicture ReadMissionPicture(const FileNames& names);
 // The maps opened and converted as the import converts them, the table read
 // once as the import reads it, and compared with the mission as its dry run
 // compares them. A character without a value does not stop the reading: its
-// hexagon is marked, and the rest is read on.
-MapPicture ReadImportPicture(const FileNames& names, MapSource& maps);
+// hexagon is marked, and the rest is read on. The run's lock is the maps'.
+MapPicture ReadImportPicture(const FileNames& names, MapSource& maps,
+                             const RunLock& run_lock);
 
 }  // namespace mapper::viewer

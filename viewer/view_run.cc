@@ -49,12 +49,20 @@ void RefuseInputAsPicture(const std::string& picture,
   }
 }
 
+// "1 character has", "2 characters have".
+std::string CharactersWith(std::size_t count, const std::string& verb_of_one,
+                           const std::string& verb) {
+  return std::to_string(count) +
+         (count == 1 ? " character " + verb_of_one : " characters " + verb);
+}
+
 // What an import of the maps would do: stop at the characters without a
 // value, which change nothing, or change so many hexagons.
 std::string ImportOutcome(const MapPicture& picture) {
   if (!picture.undefined.empty()) {
-    return "An import stops: " + std::to_string(picture.undefined.size()) +
-           " characters have no value.";
+    return "An import stops: " +
+           CharactersWith(picture.undefined.size(), "has", "have") +
+           " no value.";
   }
   return "An import changes " +
          std::to_string(picture.changes[SegmentKind::kTerrain]) + " terrain, " +
@@ -87,8 +95,9 @@ void WriteHeadings(MapPicture& picture, const FileNames& names,
 // Each character without a value, on a row of its own.
 void ListUndefined(Console& console, const MapPicture& picture,
                    const std::string& table_name) {
-  console.Write("*** ERROR: " + std::to_string(picture.undefined.size()) +
-                " characters do NOT appear on translation table ");
+  console.Write(
+      "*** ERROR: " + CharactersWith(picture.undefined.size(), "does", "do") +
+      " NOT appear on translation table ");
   console.WriteName(table_name);
   console.Write(":");
   console.LineEnd();
@@ -156,7 +165,7 @@ void RunView(Console& console, std::span<const std::string_view> arguments,
   if (picture_name != kStandardOutputName) CheckReplaceable(picture_name);
   MapPicture picture;
   if (maps->Present()) {
-    picture = ReadImportPicture(names, *maps);
+    picture = ReadImportPicture(names, *maps, lock);
     maps->TellLeftAlone(console);
     if (layout_word.empty()) layout = maps->StatedLayout().value_or(layout);
   } else {
