@@ -124,10 +124,16 @@ TiledKeptParts KeepDesignerParts(const std::string& map_name,
   if (KindOf(map_name) != FileKind::kRegular) return {};
   const std::string folder = FolderOf(map_name);
   const TilesetFiles tileset_files =
-      [&](const std::string& source) -> std::optional<std::string> {
+      [&](const std::string& source) -> std::optional<BlockSource> {
     const std::string name = NameIn(folder, source);
-    if (KindOf(name) == FileKind::kAbsent) return std::nullopt;
-    return ReadFileContents(OpenPresentFile(name));
+    const FileKind kind = KindOf(name);
+    if (kind == FileKind::kAbsent) return std::nullopt;
+    // Looked at before it is opened: a pipe would hold the run up.
+    if (kind != FileKind::kRegular) {
+      throw Refusal("Tiled map " + map_name + ": its tileset file " + source +
+                    " is not a regular file.");
+    }
+    return FileBlockSource(name);
   };
   TiledKeptParts kept;
   PerSegment<std::size_t> painting{};
