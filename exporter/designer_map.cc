@@ -9,6 +9,7 @@
 #include "files/file_blocks.h"
 #include "format/tiled_cells_reader.h"
 #include "format/tiled_cells_record.h"
+#include "format/tiled_json_walk.h"
 #include "format/tiled_map_reader.h"
 
 namespace mapper::exporter {
@@ -130,8 +131,8 @@ TiledKeptParts KeepDesignerParts(const std::string& map_name,
     if (kind == FileKind::kAbsent) return std::nullopt;
     // Looked at before it is opened: a pipe would hold the run up.
     if (kind != FileKind::kRegular) {
-      throw Refusal("Tiled map " + map_name + ": its tileset file " + source +
-                    " is not a regular file.");
+      RefuseTiled("Tiled map " + map_name,
+                  ": its tileset file " + source + " is not a regular file.");
     }
     return FileBlockSource(name);
   };
@@ -148,10 +149,10 @@ TiledKeptParts KeepDesignerParts(const std::string& map_name,
     }
   } catch (const Refusal& refusal) {
     if (discard_painting) return {};
-    throw Refusal(std::string(refusal.what()) +
-                  " The export would write over the map, and the designer's "
-                  "work in it: mend it, or export with --discard-painting to "
-                  "write the mission's map in its place; nothing is written.");
+    RefuseTiled(refusal.what(),
+                " The export would write over the map, and the designer's "
+                "work in it: mend it, or export with --discard-painting to "
+                "write the mission's map in its place; nothing is written.");
   }
   const std::string text = PaintingText(painting);
   if (discard_painting || text.empty()) return kept;
@@ -159,12 +160,13 @@ TiledKeptParts KeepDesignerParts(const std::string& map_name,
                        painting[SegmentKind::kObject] +
                        painting[SegmentKind::kVehicle] ==
                    1;
-  throw Refusal("Tiled map " + map_name + " holds painting not yet imported: " +
-                text + (one ? " differs" : " differ") +
-                " from the mission and from what the last export "
-                "wrote. Import it first (mapimport --tiled), or export with "
-                "--discard-painting to write the mission's map over it; "
-                "nothing is written.");
+  RefuseTiled("Tiled map " + map_name,
+              " holds painting not yet imported: " + text +
+                  (one ? " differs" : " differ") +
+                  " from the mission and from what the last export "
+                  "wrote. Import it first (mapimport --tiled), or export with "
+                  "--discard-painting to write the mission's map over it; "
+                  "nothing is written.");
 }
 
 }  // namespace mapper::exporter

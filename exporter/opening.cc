@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "base/stop.h"
 #include "files/file_access.h"
+#include "format/tiled_json_walk.h"
 #include "format/utf8.h"
 #include "screen/banner.h"
 
@@ -89,10 +89,10 @@ void DrawDiagram(Console& console, const ExportNames& export_names) {
 // must be UTF-8: Tiled refuses a map that is not.
 void RefuseBaseTiledCannotRead(std::string_view base) {
   if (IsUtf8(base)) return;
-  throw Refusal{"The map base name " + std::string(base) +
-                " is not UTF-8, which a Tiled map must be to name its "
-                "images; choose a UTF-8 name for --tiled; nothing is "
-                "written."};
+  RefuseTiled("The map base name " + std::string(base),
+              " is not UTF-8, which a Tiled map must be to name its "
+              "images; choose a UTF-8 name for --tiled; nothing is "
+              "written.");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/stop.h"
 #include "files/file_access.h"
 #include "files/map_names.h"
+#include "format/tiled_json_walk.h"
 
 namespace mapper {
 
@@ -28,16 +28,18 @@ void RefuseNewerXmlForm(const std::string& tiled_name) {
   if (!xml) return;
   const std::optional<std::int64_t> json = LastWriteTime(tiled_name);
   if (!json) {
-    throw Refusal{"Tiled map " + tiled_name + " was not found, but " +
-                  xml_name + " beside it is, in Tiled's XML form, which " +
-                  "is not read: " + SaveAs(tiled_name) + "."};
+    RefuseTiled("Tiled map " + tiled_name,
+                " was not found, but " + xml_name +
+                    " beside it is, in Tiled's XML form, which " +
+                    "is not read: " + SaveAs(tiled_name) + ".");
   }
   if (*xml > *json) {
-    throw Refusal{"Tiled map " + tiled_name + ": " + xml_name +
-                  " beside it is newer, in Tiled's XML form, which is not "
-                  "read: " +
-                  SaveAs(tiled_name) + ", or remove " + xml_name + " to read " +
-                  tiled_name + " as it is."};
+    RefuseTiled("Tiled map " + tiled_name,
+                ": " + xml_name +
+                    " beside it is newer, in Tiled's XML form, which is not "
+                    "read: " +
+                    SaveAs(tiled_name) + ", or remove " + xml_name +
+                    " to read " + tiled_name + " as it is.");
   }
 }
 
@@ -60,12 +62,13 @@ void RefuseNewerTiledMap(const PerSegment<std::string>& ascii) {
   const bool xml_newer = xml && *xml > *newest_map && (!json || *xml > *json);
   if (!xml_newer && !(json && *json > *newest_map)) return;
   const std::string& newer = xml_newer ? xml_name : tiled_name;
-  throw Refusal{
-      newer + " is newer than the ASCII maps " + terrain + ", " +
-      ascii[SegmentKind::kObject] + ", " + ascii[SegmentKind::kVehicle] +
-      ": what was painted in Tiled is read with --tiled" +
-      (xml_newer ? " after you " + SaveAs(tiled_name) : std::string()) +
-      "; to read the ASCII maps instead, save one of them again."};
+  RefuseTiled(
+      newer,
+      " is newer than the ASCII maps " + terrain + ", " +
+          ascii[SegmentKind::kObject] + ", " + ascii[SegmentKind::kVehicle] +
+          ": what was painted in Tiled is read with --tiled" +
+          (xml_newer ? " after you " + SaveAs(tiled_name) : std::string()) +
+          "; to read the ASCII maps instead, save one of them again.");
 }
 
 }  // namespace mapper

@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                       text.insert(0, "\xEF\xBB\xBF");
                     }},
         RefusalCase{
-            "TilesetFileAPipe",
+            "NativeTilesetFileAPipe",
             [](TiledMapJson& map) { map.tilesets[0].source = "terrain.tsj"; },
             "Tiled map 37.tmj: its tileset file terrain.tsj is not a "
             "regular file.",
