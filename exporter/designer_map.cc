@@ -7,6 +7,7 @@
 #include "base/stop.h"
 #include "files/file_access.h"
 #include "files/file_blocks.h"
+#include "files/tileset_file.h"
 #include "format/tiled_cells_reader.h"
 #include "format/tiled_cells_record.h"
 #include "format/tiled_json_walk.h"
@@ -123,18 +124,11 @@ TiledKeptParts KeepDesignerParts(const std::string& map_name,
                                  const SegmentTables& tables,
                                  bool discard_painting) {
   if (KindOf(map_name) != FileKind::kRegular) return {};
-  const std::string folder = FolderOf(map_name);
   const TilesetFiles tileset_files =
       [&](const std::string& source) -> std::optional<BlockSource> {
-    const std::string name = NameIn(folder, source);
-    const FileKind kind = KindOf(name);
-    if (kind == FileKind::kAbsent) return std::nullopt;
-    // Looked at before it is opened: a pipe would hold the run up.
-    if (kind != FileKind::kRegular) {
-      RefuseTiled("Tiled map " + map_name,
-                  ": its tileset file " + source + " is not a regular file.");
-    }
-    return FileBlockSource(name);
+    const std::optional<std::string> name = TilesetFileName(map_name, source);
+    if (!name) return std::nullopt;
+    return FileBlockSource(*name);
   };
   TiledKeptParts kept;
   PerSegment<std::size_t> painting{};

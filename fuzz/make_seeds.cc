@@ -136,8 +136,12 @@ int MakeSeeds(const SeedWriter& seeds) {
     WriteScratchFile("MISS037.DAT", mission_file);
     QuietConsole quiet;
     const std::string_view arguments[] = {mission_name, table_name, map_base};
+    // Each mission's Tiled map is made anew over the last one's, which may
+    // be of another size.
+    const bool discard_painting = true;
     if (RunProgram("mapexport", quiet.console, [&] {
-          exporter::RunExport(quiet.console, arguments, Layout::kOddR, false);
+          exporter::RunExport(quiet.console, arguments, Layout::kOddR,
+                              discard_painting);
         }) != 0) {
       std::cerr << quiet.screen.str();
       return 1;

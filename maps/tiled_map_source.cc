@@ -8,6 +8,7 @@
 #include "files/file_access.h"
 #include "files/file_blocks.h"
 #include "files/map_names.h"
+#include "files/tileset_file.h"
 #include "format/codes_by_value.h"
 #include "format/map_block.h"
 #include "format/shown_text.h"
@@ -152,25 +153,18 @@ bool TiledMapSource::Present() const {
 void TiledMapSource::RefuseNewerForm() const { RefuseNewerXmlForm(name_); }
 
 void TiledMapSource::Opened() {
-  const std::string folder = FolderOf(name_);
   const TilesetFiles tileset_files =
       [&](const std::string& source) -> std::optional<BlockSource> {
-    const std::string name = NameIn(folder, source);
-    const FileKind kind = KindOf(name);
-    if (kind == FileKind::kAbsent) return std::nullopt;
-    // Looked at before it is opened: a pipe would hold the run up.
-    if (kind != FileKind::kRegular) {
-      RefuseTiled("Tiled map " + name_,
-                  ": its tileset file " + source + " is not a regular file.");
-    }
+    const std::optional<std::string> name = TilesetFileName(name_, source);
+    if (!name) return std::nullopt;
     // Else the lock below would take this run's own for another's.
-    if (run_lock() != nullptr && run_lock()->Writes(name)) {
+    if (run_lock() != nullptr && run_lock()->Writes(*name)) {
       RefuseTiled("Tiled map " + name_, ": its tileset file " + source +
                                             " is a file this run writes.");
     }
     tileset_locks_.push_back(std::make_unique<RunLock>(
-        std::vector<std::string>{name}, std::vector<std::string>{}));
-    return FileBlockSource(name);
+        std::vector<std::string>{*name}, std::vector<std::string>{}));
+    return FileBlockSource(*name);
   };
   map_ = ReadTiledMap(name_, FileBlockSource(name_), tileset_files);
   if (map_.width != size().width || map_.height != size().height) {
