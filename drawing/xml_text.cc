@@ -3,40 +3,20 @@
 #include <cstddef>
 
 #include "format/cp437.h"
+#include "format/utf8.h"
 
 namespace mapper {
 namespace {
 
 // The length of the UTF-8 character at the start of the text that XML takes
-// (no surrogate, U+FFFE or U+FFFF), or 0 where there is none.
+// (not U+FFFE or U+FFFF either), or 0 where there is none.
 std::size_t CharacterLength(std::string_view text) {
-  const auto byte = [&](std::size_t k) {
-    return static_cast<unsigned char>(text[k]);
-  };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;  // the second byte's range
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
-  }
-  if (lead == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE) return 0;
-  return length;
+  const std::size_t length = Utf8Length(text);
+  const bool non_character = length == 3 &&
+                             static_cast<unsigned char>(text[0]) == 0xEF &&
+                             static_cast<unsigned char>(text[1]) == 0xBF &&
+                             static_cast<unsigned char>(text[2]) >= 0xBE;
+  return non_character ? 0 : length;
 }
 
 void AppendByteText(std::string& out, unsigned char byte) {
