@@ -214,7 +214,14 @@ std::vector<std::string> ErrorRows(const std::string& screen) {
 }
 
 std::string ProgramPath(const std::string& name) {
-  return BUILT_PROGRAMS_DIR "/" + name;
+  const char* sanitized = std::getenv("MAPPER_SANITIZED_PROGRAMS");
+  return std::string(sanitized != nullptr ? sanitized : BUILT_PROGRAMS_DIR) +
+         "/" + name;
+}
+
+bool TestingSanitizedPrograms() {
+  return BUILT_PROGRAMS_SANITIZED ||
+         std::getenv("MAPPER_SANITIZED_PROGRAMS") != nullptr;
 }
 
 bool TestingWindowsPrograms() {

@@ -51,8 +51,13 @@ struct RunOptions {
 // The sanitizers' leak check cannot work under a tracer, so it is off there.
 RunOptions UnderStrace(const std::vector<std::string>& options);
 
-// The program under test of this name ("mapexport"), built beside the tests.
+// The program under test of this name ("mapexport"): built beside the
+// tests, or the sanitized build's where the environment names its folder
+// (MAPPER_SANITIZED_PROGRAMS), so that one test program tests both.
 std::string ProgramPath(const std::string& name);
+
+// Whether the programs under test run under the sanitizers.
+bool TestingSanitizedPrograms();
 
 // Whether the programs run are the Windows ones: the environment then names
 // their launcher (MAPPER_WINDOWS_LAUNCHER), which starts the Windows program

@@ -556,7 +556,7 @@ class OutOfMemory : public ::testing::TestWithParam<MemoryCase> {
 };
 
 TEST_P(OutOfMemory, StopsWithItsMessageAndChangesNoFile) {
-  if (PROGRAMS_UNDER_SANITIZERS) {
+  if (TestingSanitizedPrograms()) {
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
   }
   constexpr long kMemoryLimit = 128L << 20;
