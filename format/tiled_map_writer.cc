@@ -11,37 +11,34 @@
 #include "format/cp437.h"
 
 namespace mapper {
-namespace {
-
-// RapidJSON's output stream on a byte sink, in pieces of 64 KB.
-class SinkStream {
- public:
-  using Ch = char;
-
-  explicit SinkStream(ByteSink& out) : out_(out) { buffer_.reserve(kSize); }
-  void Put(Ch c) {
-    buffer_.push_back(c);
-    if (buffer_.size() == kSize) Flush();
-  }
-  void Write(std::string_view bytes) {
-    buffer_ += bytes;
-    if (buffer_.size() >= kSize) Flush();
-  }
-  void Flush() {
-    out_.Write(buffer_);
-    buffer_.clear();
-  }
-
- private:
-  static constexpr std::size_t kSize = 65536;
-  ByteSink& out_;
-  std::string buffer_;
-};
-
-}  // namespace
 
 class TiledMapWriter::Json {
  public:
+  // RapidJSON's output stream on a byte sink, in pieces of 64 KB.
+  class SinkStream {
+   public:
+    using Ch = char;
+
+    explicit SinkStream(ByteSink& out) : out_(out) { buffer_.reserve(kSize); }
+    void Put(Ch c) {
+      buffer_.push_back(c);
+      if (buffer_.size() == kSize) Flush();
+    }
+    void Write(std::string_view bytes) {
+      buffer_ += bytes;
+      if (buffer_.size() >= kSize) Flush();
+    }
+    void Flush() {
+      out_.Write(buffer_);
+      buffer_.clear();
+    }
+
+   private:
+    static constexpr std::size_t kSize = 65536;
+    ByteSink& out_;
+    std::string buffer_;
+  };
+
   explicit Json(ByteSink& out) : stream(out), writer(stream) {
     writer.SetIndent(' ', 1);
   }
