@@ -17,8 +17,9 @@ namespace mapper::exporter {
 namespace {
 
 constexpr int kNoValue = INT_MIN;
-// The tiles of a segment's tileset whose values are looked up once.
-constexpr std::uint32_t kCachedTiles = 4096;
+// The ids of a segment's tileset whose values are looked up once: every id
+// of the palette.
+constexpr std::uint32_t kCachedTiles = 65536;
 
 // Counts, layer by layer, the cells that differ from the mission, and
 // makes each layer's record of its cells as the export makes it.
@@ -58,6 +59,7 @@ class PaintingCount final : public TiledCellSink {
     cursor_.emplace(mission_.Segment(kind, size_));
     const TiledLayer& layer = map_.SegmentLayer(kind);
     own_ = map_.TilesetNamed(layer.name);
+    own_gids_ = own_ != nullptr ? map_.GidsOf(*own_) : TiledGids();
     empty_ = kNoValue;
     if (layer.empty &&
         *layer.empty == static_cast<std::int16_t>(*layer.empty)) {
@@ -77,8 +79,8 @@ class PaintingCount final : public TiledCellSink {
   // The value the import would give the cell; kNoValue for none.
   int ValueOf(std::uint32_t gid) const {
     if (gid == 0) return empty_;
-    if (own_ == nullptr || !own_->Holds(gid)) return kNoValue;
-    const std::uint32_t id = gid - own_->first_gid;
+    if (!own_gids_.Hold(gid)) return kNoValue;
+    const std::uint32_t id = gid - own_gids_.first;
     if (id < kCachedTiles) return values_of_ids_[id];
     return ValueOfTile(own_->TileOf(gid));
   }
@@ -93,6 +95,7 @@ class PaintingCount final : public TiledCellSink {
   SegmentKind kind_ = SegmentKind::kTerrain;
   std::optional<SegmentCursor> cursor_;
   const TiledTileset* own_ = nullptr;
+  TiledGids own_gids_;
   int empty_ = kNoValue;
   std::vector<int> values_of_ids_;
   std::vector<std::int16_t> values_;

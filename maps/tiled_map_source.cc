@@ -46,9 +46,9 @@ class SegmentCells final : public TiledCellSink {
         table_(table),
         conversion_(conversion) {
     if (own_ != nullptr) {
+      own_gids_ = map.GidsOf(*own_);
       for (const TiledTile& tile : own_->tiles) {
-        if (tile.id >= kCachedTiles) break;
-        if (tile.id >= codes_.size()) codes_.resize(tile.id + 1, -1);
+        if (tile.id >= codes_.size()) break;
         if (HasValue(tile.code)) codes_[tile.id] = tile.code;
       }
     }
@@ -83,24 +83,25 @@ class SegmentCells final : public TiledCellSink {
                  : "the cell is empty, and the layer has no `empty` "
                    "property to say what that stands for.");
     }
-    if (own_ == nullptr || !own_->Holds(gid)) {
+    if (!own_gids_.Hold(gid)) {
       Refuse("a tile of tileset " + Quoted(map_.TilesetOf(gid)->name) +
              " is painted in layer " + Quoted(layer_.name) +
              ", which takes only tileset " + Quoted(layer_.name) + ".");
     }
-    const std::uint32_t id = gid - own_->first_gid;
+    const std::uint32_t id = gid - own_gids_.first;
     if (id < codes_.size() && codes_[id] >= 0) {
       return static_cast<char>(codes_[id]);
     }
     const TiledTile* tile = own_->TileOf(gid);
-    if (tile != nullptr && HasValue(tile->code)) {
-      return static_cast<char>(tile->code);
+    if (tile == nullptr) {
+      Refuse("tileset " + Quoted(own_->name) + " has no tile " +
+             std::to_string(id) + " (the cell's gid " + std::to_string(gid) +
+             ").");
     }
+    if (HasValue(tile->code)) return static_cast<char>(tile->code);
     const std::string what =
         "tile " + std::to_string(id) + " of tileset " + Quoted(own_->name);
-    if (tile == nullptr || tile->glyph.empty()) {
-      Refuse(what + " has no `character` property.");
-    }
+    if (tile->glyph.empty()) Refuse(what + " has no `character` property.");
     const std::string character =
         " has the `character` \"" + ShownText(tile->glyph) + "\", which ";
     if (tile->code < 0) {
@@ -128,13 +129,13 @@ class SegmentCells final : public TiledCellSink {
   SegmentKind kind_;
   const TiledLayer& layer_;
   const TiledTileset* own_;
+  TiledGids own_gids_;  // none where the map has no tileset of the layer
   const TableValues& table_;
   MapConversion& conversion_;
-  // Each tile's code by its id, for the ids a table's tileset has; -1 for
-  // none or one without a value. A tile of a larger id, or of none, is
-  // looked up in the tileset.
-  static constexpr std::uint32_t kCachedTiles = 1024;
-  std::vector<int> codes_;
+  // Each tile's code by its id, for every id a tile of the palette has; -1
+  // for none or one without a value. A tile of a larger id is looked up in
+  // the tileset.
+  std::vector<int> codes_ = std::vector<int>(65536, -1);
   std::optional<char> empty_code_;
   std::string characters_;
   std::size_t index_ = 0;

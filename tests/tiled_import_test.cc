@@ -344,6 +344,12 @@ INSTANTIATE_TEST_SUITE_P(
             "Tiled map 37.tmj, layer OBJECT, hexagon 6 (row 1, column 1): a "
             "tile of tileset 'VEHICLE' is painted in layer 'OBJECT', "
             "which takes only tileset 'OBJECT'."},
+        // The last tileset takes every gid after its first.
+        RefusalCase{"TileNotInItsTileset",
+                    [](TiledMapJson& map) { map.layers[2].gids[3] = 9; },
+                    "Tiled map 37.tmj, layer VEHICLE, hexagon 4 (row 0, "
+                    "column 3): tileset 'VEHICLE' has no tile 4 (the cell's "
+                    "gid 9)."},
         RefusalCase{"EmptyWithoutEmpty",
                     [](TiledMapJson& map) { map.layers[0].gids[11] = 0; },
                     "Tiled map 37.tmj, layer TERRAIN, hexagon 12 (row 2, "
