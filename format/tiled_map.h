@@ -24,6 +24,12 @@ struct TiledTile {
   // the property is missing or is not one such character.
   int code = -1;
   std::string glyph;  // `character` as written
+  // Its int property `value`, where it has one.
+  std::optional<std::int64_t> value;
+
+  // Whether the import takes it by its value: it has a `value` but no
+  // `character` (a value-only tile).
+  bool ValueOnly() const { return glyph.empty() && value.has_value(); }
 };
 
 struct TiledTileset {

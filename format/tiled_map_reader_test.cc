@@ -162,6 +162,8 @@ TEST(TiledMapReaderTest, ReadsTheMapTheLayersAndTheTilesets) {
   ASSERT_NE(wood, nullptr);
   EXPECT_EQ(wood->code, 0xB1);  // the glyph's code page 437 character
   EXPECT_EQ(wood->glyph, "\u2592");
+  EXPECT_EQ(wood->value, 7);
+  EXPECT_FALSE(wood->ValueOnly());
   const TiledTile* tank = read.map.TilesetOf(4)->TileOf(4);
   EXPECT_EQ(tank->code, 'A');
   EXPECT_EQ(tank->glyph, "A");
@@ -391,10 +393,15 @@ TEST(TiledMapReaderTest, ReadsExternalTilesetsRelativeToTheMap) {
               2) +
       R"(, {"firstgid":3, "source":"sets/object.tsj"}, )" +
       Tileset("VEHICLE", 4, Tile(0, "A", 0x105, "tank"), 1);
+  // A value-only tile, and one whose `value` is no int.
   const std::string object_file =
-      R"({"columns":0, "name":"OBJECT", "tilecount":1, "tiledversion":"1.8.2",
+      R"({"columns":0, "name":"OBJECT", "tilecount":3, "tiledversion":"1.8.2",
           "tiles":[)" +
-      Tile(0, "#", 3, "town") + R"(], "type":"tileset", "version":"1.8"})";
+      Tile(0, "#", 3, "town") +
+      R"(, {"id":300, "properties":[{"name":"value", "type":"int",
+            "value":-300}]},
+          {"id":9, "properties":[{"name":"value", "type":"string",
+            "value":"9"}]}], "type":"tileset", "version":"1.8"})";
   const Read read = ReadAll(Map(ThreeLayers(ArrayOf(kTerrain)), tilesets), 7,
                             FilesOf({{"sets/object.tsj", object_file}}));
   const TiledTileset* object = read.map.TilesetOf(3);
@@ -403,6 +410,12 @@ TEST(TiledMapReaderTest, ReadsExternalTilesetsRelativeToTheMap) {
   EXPECT_EQ(object->source, "sets/object.tsj");
   EXPECT_EQ(object->first_gid, 3u);
   EXPECT_EQ(object->TileOf(3)->code, '#');
+  const TiledTile* value_only = object->TileOf(303);
+  ASSERT_NE(value_only, nullptr);
+  EXPECT_EQ(value_only->value, -300);
+  EXPECT_EQ(value_only->code, -1);
+  EXPECT_TRUE(value_only->ValueOnly());
+  EXPECT_FALSE(object->TileOf(12)->ValueOnly());
 }
 
 // Maps Tiled 1.8 saved (tiled --export-map json) in each of its layer
