@@ -27,11 +27,14 @@ using Giving = MapSource::Giving;
 
 class Recorder final : public ChangeListener {
  public:
-  void Changed(std::size_t index, unsigned char code,
-               std::optional<std::int16_t> old, std::int16_t value) override {
-    rows.push_back(std::to_string(index) + " " + static_cast<char>(code) + " " +
-                   (old ? std::to_string(*old) : "none") + " " +
-                   std::to_string(value));
+  void Changed(std::size_t index, const CodedHexagon& hexagon,
+               std::optional<std::int16_t> old) override {
+    rows.push_back(std::to_string(index) + " " +
+                   (hexagon.code
+                        ? std::string(1, static_cast<char>(*hexagon.code))
+                        : "-") +
+                   " " + (old ? std::to_string(*old) : "none") + " " +
+                   std::to_string(hexagon.value));
   }
   std::vector<std::string> rows;
 };
@@ -108,7 +111,10 @@ TEST_F(Maps, AsciiMapsConvertEachSegmentFromItsFile) {
   MemorySink codes;
   EXPECT_EQ(maps.Convert(SegmentKind::kObject, Giving::kEveryCode, codes),
             std::nullopt);
-  EXPECT_EQ(codes.bytes(), std::string("A\0B\0B\0A\0", 8));
+  EXPECT_EQ(codes.bytes(), std::string("\x01\0A\0\0\x80"
+                                       "B\0\0\x80"
+                                       "B\0\x01\0A\0",
+                                       16));
 
   // A map of too few hexagons, and one that is not there.
   MemorySink refused;
@@ -132,8 +138,7 @@ TEST_F(Maps, SegmentChangesTellsEachHexagonThatWouldChange) {
   table['C'] = 3;
   MissionReader mission(Path("M.DAT"), MissionReader::Access::kRead);
   Recorder recorder;
-  SegmentChanges changes(mission, SegmentKind::kTerrain, {3, 1}, table,
-                         &recorder);
+  SegmentChanges changes(mission, SegmentKind::kTerrain, {3, 1}, &recorder);
   AsciiMaps maps = Source();
   maps.Open({3, 1}, tables);
   maps.Convert(SegmentKind::kTerrain, Giving::kCodes, changes);
@@ -207,8 +212,8 @@ TEST_F(TiledMaps, ConvertEachLayerAsItsAsciiMap) {
     MemorySink codes;
     EXPECT_EQ(maps->Convert(c.kind, Giving::kEveryCode, codes), std::nullopt);
     std::string read;
-    for (std::size_t k = 0; k < codes.bytes().size(); k += 2) {
-      read += codes.bytes()[k];
+    for (std::size_t k = 0; k < codes.bytes().size(); k += kCodedHexagonBytes) {
+      read += static_cast<char>(*DecodeCodedHexagon(&codes.bytes()[k]).code);
     }
     EXPECT_EQ(read, c.characters);
   }
