@@ -17,6 +17,9 @@ namespace mapper::exporter {
 namespace {
 
 constexpr int kNoValue = INT_MIN;
+int OrNoValue(std::optional<std::int16_t> value) {
+  return value ? *value : kNoValue;
+}
 // The ids of a segment's tileset whose values are looked up once: every id
 // of the palette.
 constexpr std::uint32_t kCachedTiles = 65536;
@@ -60,19 +63,19 @@ class PaintingCount final : public TiledCellSink {
     const TiledLayer& layer = map_.SegmentLayer(kind);
     own_ = map_.TilesetNamed(layer.name);
     own_gids_ = own_ != nullptr ? map_.GidsOf(*own_) : TiledGids();
-    empty_ = kNoValue;
-    if (layer.empty &&
-        *layer.empty == static_cast<std::int16_t>(*layer.empty)) {
-      empty_ = static_cast<int>(*layer.empty);
-    }
+    empty_ = OrNoValue(HexagonValue(layer.empty));
     values_of_ids_.assign(kCachedTiles, kNoValue);
     if (own_ == nullptr) return;
     for (const TiledTile& tile : own_->tiles) {
       if (tile.id < kCachedTiles) values_of_ids_[tile.id] = ValueOfTile(&tile);
     }
   }
+  // Taken as the import takes it: a value-only tile by its value, any other
+  // through its character.
   int ValueOfTile(const TiledTile* tile) const {
-    if (tile == nullptr || tile->code < 0) return kNoValue;
+    if (tile == nullptr) return kNoValue;
+    if (tile->ValueOnly()) return OrNoValue(HexagonValue(tile->value));
+    if (tile->code < 0) return kNoValue;
     const std::int16_t value = tables_[kind_].values[tile->code];
     return StandsForValue(value) ? value : kNoValue;
   }

@@ -17,6 +17,16 @@ namespace mapper {
 // same tile.
 inline constexpr std::uint32_t kTiledFlipBits = 0xF0000000;
 
+// An int property as a hexagon's value: nothing for none, or for one beyond
+// 16 bits.
+inline std::optional<std::int16_t> HexagonValue(
+    const std::optional<std::int64_t>& property) {
+  if (!property || *property != static_cast<std::int16_t>(*property)) {
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(*property);
+}
+
 // What a tile of a tileset says of itself in its custom properties.
 struct TiledTile {
   std::uint32_t id = 0;  // in its tileset
