@@ -97,9 +97,22 @@ class SegmentCells final : public TiledCellSink {
     conversion_.FeedValues(std::span(values_).first(count));
   }
 
+  // Inline, for every cell: what the table of ids gives or the empty
+  // cell's character; else what Resolve finds.
   std::int32_t EntryOf(std::uint32_t gid) const {
+    const std::uint32_t id = gid - own_gids_.first;
+    if (own_gids_.Hold(gid) && id < entries_.size() &&
+        entries_[id] != kLookUp) {
+      return entries_[id];
+    }
+    if (gid == 0 && empty_code_) return *empty_code_;
+    return Resolve(gid);
+  }
+
+  // A cell the table of ids does not give: a tile of a larger id, or one
+  // refused.
+  std::int32_t Resolve(std::uint32_t gid) const {
     if (gid == 0) {
-      if (empty_code_) return *empty_code_;
       Refuse(layer_.empty
                  ? "the cell is empty, which stands for the value " +
                        std::to_string(*layer_.empty) +
@@ -114,7 +127,6 @@ class SegmentCells final : public TiledCellSink {
              ", which takes only tileset " + Quoted(layer_.name) + ".");
     }
     const std::uint32_t id = gid - own_gids_.first;
-    if (id < entries_.size() && entries_[id] != kLookUp) return entries_[id];
     const TiledTile* tile = own_->TileOf(gid);
     if (tile == nullptr) {
       Refuse("tileset " + Quoted(own_->name) + " has no tile " +
