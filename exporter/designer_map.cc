@@ -17,8 +17,12 @@ namespace mapper::exporter {
 namespace {
 
 constexpr int kNoValue = INT_MIN;
-// The tiles of a segment's tileset whose values are looked up once.
-constexpr std::uint32_t kCachedTiles = 4096;
+int OrNoValue(std::optional<std::int16_t> value) {
+  return value ? *value : kNoValue;
+}
+// The ids of a segment's tileset whose values are looked up once: every id
+// of the palette.
+constexpr std::uint32_t kCachedTiles = 65536;
 
 // Counts, layer by layer, the cells that differ from the mission, and
 // makes each layer's record of its cells as the export makes it.
@@ -58,27 +62,28 @@ class PaintingCount final : public TiledCellSink {
     cursor_.emplace(mission_.Segment(kind, size_));
     const TiledLayer& layer = map_.SegmentLayer(kind);
     own_ = map_.TilesetNamed(layer.name);
-    empty_ = kNoValue;
-    if (layer.empty &&
-        *layer.empty == static_cast<std::int16_t>(*layer.empty)) {
-      empty_ = static_cast<int>(*layer.empty);
-    }
+    own_gids_ = own_ != nullptr ? map_.GidsOf(*own_) : TiledGids();
+    empty_ = OrNoValue(HexagonValue(layer.empty));
     values_of_ids_.assign(kCachedTiles, kNoValue);
     if (own_ == nullptr) return;
     for (const TiledTile& tile : own_->tiles) {
       if (tile.id < kCachedTiles) values_of_ids_[tile.id] = ValueOfTile(&tile);
     }
   }
+  // Taken as the import takes it: a value-only tile by its value, any other
+  // through its character.
   int ValueOfTile(const TiledTile* tile) const {
-    if (tile == nullptr || tile->code < 0) return kNoValue;
+    if (tile == nullptr) return kNoValue;
+    if (tile->ValueOnly()) return OrNoValue(HexagonValue(tile->value));
+    if (tile->code < 0) return kNoValue;
     const std::int16_t value = tables_[kind_].values[tile->code];
     return StandsForValue(value) ? value : kNoValue;
   }
   // The value the import would give the cell; kNoValue for none.
   int ValueOf(std::uint32_t gid) const {
     if (gid == 0) return empty_;
-    if (own_ == nullptr || !own_->Holds(gid)) return kNoValue;
-    const std::uint32_t id = gid - own_->first_gid;
+    if (!own_gids_.Hold(gid)) return kNoValue;
+    const std::uint32_t id = gid - own_gids_.first;
     if (id < kCachedTiles) return values_of_ids_[id];
     return ValueOfTile(own_->TileOf(gid));
   }
@@ -93,6 +98,7 @@ class PaintingCount final : public TiledCellSink {
   SegmentKind kind_ = SegmentKind::kTerrain;
   std::optional<SegmentCursor> cursor_;
   const TiledTileset* own_ = nullptr;
+  TiledGids own_gids_;
   int empty_ = kNoValue;
   std::vector<int> values_of_ids_;
   std::vector<std::int16_t> values_;

@@ -183,5 +183,67 @@ TEST(MapConversion, TakesHexagonsWithoutLines) {
             (std::vector<std::int16_t>{'@', '\n', '\r', 'A'}));
 }
 
+// A map that is no text gives characters and values straight away, mixed:
+// each way of giving takes them in order, a value as no character's.
+TEST(MapConversion, GivesValuesStraightAwayInEachWayOfGiving) {
+  using Giving = MapConversion::Giving;
+  TableValues table;
+  table.fill(kUnassignedCode);
+  table['@'] = 5;
+  const struct {
+    Giving giving;
+    std::vector<std::int16_t> words;
+    std::optional<std::size_t> undefined;  // its hexagon
+  } kCases[] = {
+      {Giving::kValues, {5, -300}, 3},
+      {Giving::kCodes, {5, '@', -300, kNoCharacter}, 3},
+      {Giving::kEveryCode,
+       {5, '@', -300, kNoCharacter, kUnassignedCode, 0xB0, 5, '@',
+        kUnassignedCode, kNoCharacter},
+       std::nullopt},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.giving));
+    MemorySink sink;
+    MapConversion conversion(table, {5, 1}, sink, c.giving);
+    conversion.FeedHexagons("@");
+    conversion.FeedValues(std::vector<std::int16_t>{-300});
+    conversion.FeedHexagons("\xB0@");
+    // A value that no character has is a value like any other here.
+    conversion.FeedValues(std::vector<std::int16_t>{kUnassignedCode});
+    EXPECT_TRUE(conversion.complete());
+    // Beyond the map's hexagons, dropped.
+    conversion.FeedValues(std::vector<std::int16_t>{7, 8});
+    EXPECT_EQ(conversion.hexagons(), 5u);
+    EXPECT_EQ(Words(sink.bytes()), c.words);
+    ASSERT_EQ(conversion.undefined().has_value(), c.undefined.has_value());
+    if (c.undefined) {
+      EXPECT_EQ(conversion.undefined()->code, 0xB0);
+      EXPECT_EQ(conversion.undefined()->hexagon, *c.undefined);
+    }
+  }
+}
+
+// How a sink of codes reads a hexagon back.
+TEST(MapConversion, CodedHexagonsTellCharactersFromValues) {
+  const struct {
+    std::string bytes;
+    std::int16_t value;
+    std::optional<unsigned char> code;
+    bool undefined;
+  } kCases[] = {
+      {std::string("\x05\0@\0", 4), 5, '@', false},
+      {std::string("\0\x80\xB0\0", 4), kUnassignedCode, 0xB0, true},
+      {std::string("\0\x80\xFF\xFF", 4), kUnassignedCode, std::nullopt, false},
+      {std::string("\xFF\xFF\xFF\0", 4), -1, 0xFF, false},
+  };
+  for (const auto& c : kCases) {
+    const CodedHexagon hexagon = DecodeCodedHexagon(c.bytes.data());
+    EXPECT_EQ(hexagon.value, c.value);
+    EXPECT_EQ(hexagon.code, c.code);
+    EXPECT_EQ(hexagon.Undefined(), c.undefined);
+  }
+}
+
 }  // namespace
 }  // namespace mapper

@@ -46,7 +46,7 @@ class CellCollector final : public GidReceiver {
     for (std::size_t k = 0; k < gids.size(); ++k) {
       const std::uint32_t gid = gids[k] & ~kTiledFlipBits;
       block_[k] = gid;
-      if (gid != 0 && !last_->Holds(gid)) Resolve(gid, given_ + k);
+      if (gid != 0 && !last_.Hold(gid)) Resolve(gid, given_ + k);
     }
     if (given_ + gids.size() > needed_) WrongCount(given_ + gids.size());
     cells_.Cells(kind_, std::span(block_).first(gids.size()));
@@ -61,7 +61,7 @@ class CellCollector final : public GidReceiver {
               ": tile " + std::to_string(gid) +
               " is in no tileset of the map.");
     }
-    last_ = tileset;
+    last_ = map_.GidsOf(*tileset);
   }
   [[noreturn]] void WrongCount(std::size_t given) const {
     RefuseTiled(place_,
@@ -77,19 +77,11 @@ class CellCollector final : public GidReceiver {
   const SegmentKind kind_;
   TiledCellSink& cells_;
   const std::size_t needed_;
-  // The tileset of the last cell looked up; none holds gid 0.
-  const TiledTileset* last_ = &kNoTileset;
+  // The gids of the last cell's tileset.
+  TiledGids last_;
   std::array<std::uint32_t, 4096> block_;
   std::size_t given_ = 0;
-
-  static const TiledTileset kNoTileset;
 };
-
-const TiledTileset CellCollector::kNoTileset = [] {
-  TiledTileset none;
-  none.tile_count = 0;
-  return none;
-}();
 
 // The second pass over a map: the segment layers' data, in whatever form
 // the first pass found it, to the sink.

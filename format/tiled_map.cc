@@ -16,8 +16,14 @@ const TiledTileset* TiledMap::TilesetOf(std::uint32_t gid) const {
   const auto after = std::upper_bound(
       tilesets.begin(), tilesets.end(), gid,
       [](std::uint32_t a, const TiledTileset& b) { return a < b.first_gid; });
-  if (after == tilesets.begin() || !(after - 1)->Holds(gid)) return nullptr;
-  return &*(after - 1);
+  return after == tilesets.begin() ? nullptr : &*(after - 1);
+}
+
+TiledGids TiledMap::GidsOf(const TiledTileset& tileset) const {
+  const auto next = static_cast<std::size_t>(&tileset - tilesets.data()) + 1;
+  const std::uint64_t end = next < tilesets.size() ? tilesets[next].first_gid
+                                                   : std::uint64_t{1} << 32;
+  return {tileset.first_gid, end};
 }
 
 const TiledTileset* TiledMap::TilesetNamed(std::string_view name) const {

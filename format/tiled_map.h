@@ -17,6 +17,16 @@ namespace mapper {
 // same tile.
 inline constexpr std::uint32_t kTiledFlipBits = 0xF0000000;
 
+// An int property as a hexagon's value: nothing for none, or for one beyond
+// 16 bits.
+inline std::optional<std::int16_t> HexagonValue(
+    const std::optional<std::int64_t>& property) {
+  if (!property || *property != static_cast<std::int16_t>(*property)) {
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(*property);
+}
+
 // What a tile of a tileset says of itself in its custom properties.
 struct TiledTile {
   std::uint32_t id = 0;  // in its tileset
@@ -24,24 +34,38 @@ struct TiledTile {
   // the property is missing or is not one such character.
   int code = -1;
   std::string glyph;  // `character` as written
+  // Its int property `value`, where it has one.
+  std::optional<std::int64_t> value;
+
+  // Whether the import takes it by its value: it has a `value` but no
+  // `character` (a value-only tile).
+  bool ValueOnly() const { return glyph.empty() && value.has_value(); }
 };
 
 struct TiledTileset {
   std::string name;
   std::uint32_t first_gid = 0;
-  // The gids from first_gid on that are its tiles; a tileset without a
-  // `tilecount` takes every gid up to the next tileset's first.
+  // Its `tilecount` or, where it gives none, the gids up to the next
+  // tileset's first: the room the export leaves it. Which gids are its tiles
+  // is not told by it (an image collection's ids are sparse): see TilesetOf.
   std::optional<std::uint32_t> tile_count;
   // The tiles the tileset lists, in ascending id: those with properties.
   std::vector<TiledTile> tiles;
   // Where it came from: the map itself or a tileset file.
   std::string source;
 
-  bool Holds(std::uint32_t gid) const {
-    return gid >= first_gid && (!tile_count || gid - first_gid < *tile_count);
-  }
-  // The tile of a gid it holds; nullptr for one it does not list.
+  // The tile of a gid of the tileset (its id gid - first_gid); nullptr for
+  // one it does not list.
   const TiledTile* TileOf(std::uint32_t gid) const;
+};
+
+// The gids a tileset of a map takes: from `first` up to, not including,
+// `end`.
+struct TiledGids {
+  std::uint32_t first = 0;
+  std::uint64_t end = 0;
+
+  bool Hold(std::uint32_t gid) const { return gid >= first && gid < end; }
 };
 
 struct TiledLayer {
@@ -70,15 +94,21 @@ struct TiledMap {
   std::vector<TiledLayer> layers;
   // Where TERRAIN, OBJECT and VEHICLE are in layers.
   PerSegment<std::size_t> segment_layers;
-  // In ascending first gid.
+  // In ascending first gid, those of one first gid in the file's order.
   std::vector<TiledTileset> tilesets;
 
   const TiledLayer& SegmentLayer(SegmentKind kind) const {
     return layers[segment_layers[kind]];
   }
-  // The tileset that holds a gid (flip bits cleared, not 0); nullptr for
-  // none.
+  // The tileset of a gid (flip bits cleared, not 0) as Tiled takes it: the
+  // one of the greatest first gid up to the gid, whatever the tilesets
+  // list, and of two of that first gid the later; nullptr for a gid below
+  // every first gid.
   const TiledTileset* TilesetOf(std::uint32_t gid) const;
+  // The gids TilesetOf gives the tileset: up to the next greater first gid,
+  // every gid after the last; none for one a later tileset of its first gid
+  // hides.
+  TiledGids GidsOf(const TiledTileset& tileset) const;
   const TiledTileset* TilesetNamed(std::string_view name) const;
   // The names of the layers that are not the three segments', which the
   // reading leaves alone.
@@ -88,7 +118,7 @@ struct TiledMap {
 // Where the reader puts the cells of the three segment layers, in the
 // file's order of the layers and, in each, hexagon after hexagon, a block
 // at a time: gids with the flip bits cleared, 0 for an empty cell, each
-// held by a tileset of the map.
+// of a tileset of the map (TilesetOf), which need not list its tile.
 class TiledCellSink {
  public:
   virtual void Cells(SegmentKind layer,

@@ -17,10 +17,12 @@ void RefuseUnlessHexagonal(const std::string& place, const TiledMap& map) {
 }
 
 void OrderTilesets(const std::string& place, TiledMap& map) {
-  std::sort(map.tilesets.begin(), map.tilesets.end(),
-            [](const TiledTileset& a, const TiledTileset& b) {
-              return a.first_gid < b.first_gid;
-            });
+  // Of two of one first gid, Tiled takes the later's tiles: TilesetOf
+  // finds it last.
+  std::stable_sort(map.tilesets.begin(), map.tilesets.end(),
+                   [](const TiledTileset& a, const TiledTileset& b) {
+                     return a.first_gid < b.first_gid;
+                   });
   for (std::size_t k = 0; k < map.tilesets.size(); ++k) {
     TiledTileset& tileset = map.tilesets[k];
     if (!tileset.tile_count && k + 1 < map.tilesets.size()) {

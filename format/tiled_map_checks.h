@@ -14,9 +14,9 @@ namespace mapper {
 // Refuses a map of square or isometric tiles: a mission's map is hexagons.
 void RefuseUnlessHexagonal(const std::string& place, const TiledMap& map);
 
-// Puts the tilesets in ascending first gid, each without a `tilecount`
-// taking the gids up to the next one's; refuses one without a first gid
-// and two of one name.
+// Puts the tilesets in ascending first gid, those of one first gid in the
+// file's order, and gives each without a `tilecount` the room up to the
+// next one's; refuses one without a first gid and two of one name.
 void OrderTilesets(const std::string& place, TiledMap& map);
 
 // Refuses a width or height that is no map's.

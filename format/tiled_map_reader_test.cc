@@ -162,12 +162,106 @@ TEST(TiledMapReaderTest, ReadsTheMapTheLayersAndTheTilesets) {
   ASSERT_NE(wood, nullptr);
   EXPECT_EQ(wood->code, 0xB1);  // the glyph's code page 437 character
   EXPECT_EQ(wood->glyph, "\u2592");
+  EXPECT_EQ(wood->value, 7);
+  EXPECT_FALSE(wood->ValueOnly());
   const TiledTile* tank = read.map.TilesetOf(4)->TileOf(4);
   EXPECT_EQ(tank->code, 'A');
   EXPECT_EQ(tank->glyph, "A");
   EXPECT_EQ(read.map.TilesetOf(3), read.map.TilesetNamed("OBJECT"));
-  EXPECT_EQ(read.map.TilesetOf(5), nullptr);
+  // The last tileset takes every gid after its first, listed or not.
+  EXPECT_EQ(read.map.TilesetOf(5), read.map.TilesetNamed("VEHICLE"));
+  EXPECT_EQ(read.map.TilesetOf(5)->TileOf(5), nullptr);
   EXPECT_TRUE(read.map.OtherLayers().empty());
+}
+
+// A gid is a tile of the tileset of the greatest first gid up to it, its id
+// the gid less that first gid, as Tiled takes it: whatever `tilecount` says
+// and whether or not the tileset lists that id.
+TEST(TiledMapReaderTest, TakesEachGidAsTiledDoes) {
+  struct TilesetCase {
+    std::string name;
+    int first_gid;
+    std::vector<int> ids;
+  };
+  const struct {
+    const char* why;
+    std::vector<TilesetCase> tilesets;  // in the file's order
+    // Each gid's tileset and id, "listed" where the tileset lists it.
+    std::vector<std::pair<std::uint32_t, std::string>> gids;
+  } kCases[] = {
+      {"sparse ids with room between",
+       {{"TERRAIN", 1, {0, 7, 65535}},
+        {"OBJECT", 65537, {0, 500}},
+        {"VEHICLE", 131073, {65535, 261}}},
+       {{1, "TERRAIN 0 listed"},
+        {8, "TERRAIN 7 listed"},
+        {9, "TERRAIN 8"},
+        {65536, "TERRAIN 65535 listed"},
+        {65537, "OBJECT 0 listed"},
+        {66037, "OBJECT 500 listed"},
+        {131072, "OBJECT 65535"},
+        {131334, "VEHICLE 261 listed"},
+        {196608, "VEHICLE 65535 listed"},
+        {196609, "VEHICLE 65536"}}},
+      {"packed as Tiled saves them again",
+       {{"VEHICLE", 510, {65535, 261}},
+        {"TERRAIN", 1, {0, 7}},
+        {"OBJECT", 9, {0, 500}}},
+       {{8, "TERRAIN 7 listed"},
+        {9, "OBJECT 0 listed"},
+        {509, "OBJECT 500 listed"},
+        {510, "VEHICLE 0"},
+        {771, "VEHICLE 261 listed"},
+        {66045, "VEHICLE 65535 listed"}}},
+      {"a tilecount that overlaps the next",
+       {{"TERRAIN", 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, {"OBJECT", 5, {0, 1}}},
+       {{4, "TERRAIN 3 listed"}, {6, "OBJECT 1 listed"}, {9, "OBJECT 4"}}},
+      {"a designer's tileset between",
+       {{"TERRAIN", 1, {0}},
+        {"roads", 100, {0, 49}},
+        {"OBJECT", 65537, {0}},
+        {"VEHICLE", 131073, {0}}},
+       {{99, "TERRAIN 98"},
+        {149, "roads 49 listed"},
+        {65536, "roads 65436"},
+        {65537, "OBJECT 0 listed"}}},
+      {"one first gid twice",
+       {{"TERRAIN", 1, {0}}, {"OBJECT", 2, {0}}, {"VEHICLE", 2, {1}}},
+       {{2, "VEHICLE 0"}, {3, "VEHICLE 1 listed"}}},
+      {"a gid below every first gid",
+       {{"TERRAIN", 3, {0}}, {"OBJECT", 4, {0}}, {"VEHICLE", 5, {0}}},
+       {{2, "none"}, {3, "TERRAIN 0 listed"}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    std::string tilesets;
+    for (const TilesetCase& tileset : c.tilesets) {
+      std::string tiles;
+      for (const int id : tileset.ids) {
+        tiles += (tiles.empty() ? "" : ",") + Tile(id, "A", 1, "");
+      }
+      tilesets += (tilesets.empty() ? "" : ",") +
+                  Tileset(tileset.name, tileset.first_gid, tiles,
+                          static_cast<int>(tileset.ids.size()));
+    }
+    const TiledMap map = ReadTiledMap(
+        "M.tmj", BlocksOf(Map(ThreeLayers(ArrayOf(kTerrain)), tilesets), 7),
+        FilesOf({}));
+    for (const auto& [gid, expected] : c.gids) {
+      SCOPED_TRACE(gid);
+      const TiledTileset* tileset = map.TilesetOf(gid);
+      std::string found = "none";
+      if (tileset != nullptr) {
+        found = tileset->name + " " + std::to_string(gid - tileset->first_gid);
+        if (tileset->TileOf(gid) != nullptr) found += " listed";
+      }
+      EXPECT_EQ(found, expected);
+      // GidsOf gives each gid to the one tileset TilesetOf finds.
+      for (const TiledTileset& other : map.tilesets) {
+        EXPECT_EQ(map.GidsOf(other).Hold(gid), &other == tileset) << other.name;
+      }
+    }
+  }
 }
 
 TEST(TiledMapReaderTest, ReadsEveryFormOfLayerDataInAnyBlocks) {
@@ -223,9 +317,9 @@ TEST(TiledMapReaderTest, GivesOnlyTheLayersTheSinkTakes) {
   };
   const std::string text = Map(ThreeLayers(ArrayOf(kTerrain)));
   const TiledMap map = ReadTiledMap("M.tmj", BlocksOf(text, 7), FilesOf({}));
-  const std::string terrain_of_a_tile_of_no_tileset =
-      Map(ThreeLayers(ArrayOf({1, 2, 1, 2, 2, 99})));
-  for (const std::string& read : {text, terrain_of_a_tile_of_no_tileset}) {
+  const std::string terrain_of_too_few_cells =
+      Map(ThreeLayers(ArrayOf({1, 2, 1})));
+  for (const std::string& read : {text, terrain_of_too_few_cells}) {
     VehiclesOnly sink;
     ReadTiledCells("M.tmj", map, BlocksOf(read, 7), sink);
     EXPECT_EQ(sink.cells, kVehicles);
@@ -299,10 +393,15 @@ TEST(TiledMapReaderTest, ReadsExternalTilesetsRelativeToTheMap) {
               2) +
       R"(, {"firstgid":3, "source":"sets/object.tsj"}, )" +
       Tileset("VEHICLE", 4, Tile(0, "A", 0x105, "tank"), 1);
+  // A value-only tile, and one whose `value` is no int.
   const std::string object_file =
-      R"({"columns":0, "name":"OBJECT", "tilecount":1, "tiledversion":"1.8.2",
+      R"({"columns":0, "name":"OBJECT", "tilecount":3, "tiledversion":"1.8.2",
           "tiles":[)" +
-      Tile(0, "#", 3, "town") + R"(], "type":"tileset", "version":"1.8"})";
+      Tile(0, "#", 3, "town") +
+      R"(, {"id":300, "properties":[{"name":"value", "type":"int",
+            "value":-300}]},
+          {"id":9, "properties":[{"name":"value", "type":"string",
+            "value":"9"}]}], "type":"tileset", "version":"1.8"})";
   const Read read = ReadAll(Map(ThreeLayers(ArrayOf(kTerrain)), tilesets), 7,
                             FilesOf({{"sets/object.tsj", object_file}}));
   const TiledTileset* object = read.map.TilesetOf(3);
@@ -311,6 +410,12 @@ TEST(TiledMapReaderTest, ReadsExternalTilesetsRelativeToTheMap) {
   EXPECT_EQ(object->source, "sets/object.tsj");
   EXPECT_EQ(object->first_gid, 3u);
   EXPECT_EQ(object->TileOf(3)->code, '#');
+  const TiledTile* value_only = object->TileOf(303);
+  ASSERT_NE(value_only, nullptr);
+  EXPECT_EQ(value_only->value, -300);
+  EXPECT_EQ(value_only->code, -1);
+  EXPECT_TRUE(value_only->ValueOnly());
+  EXPECT_FALSE(object->TileOf(12)->ValueOnly());
 }
 
 // Maps Tiled 1.8 saved (tiled --export-map json) in each of its layer
@@ -378,8 +483,10 @@ TEST(TiledMapReaderTest, RefusesWhatItCannotRead) {
        "Tiled map M.tmj, layer TERRAIN: its data is compressed with zstd, "
        "which is not read; choose zlib, gzip or no compression for the "
        "layer format in Map Properties."},
-      {"tile of no tileset", Map(ThreeLayers(ArrayOf({1, 2, 1, 2, 9, 1}))),
-       "Tiled map M.tmj, layer TERRAIN, hexagon 5 (row 1, column 1): tile 9 "
+      {"tile of no tileset",
+       Map(ThreeLayers(ArrayOf({5, 5, 5, 5, 4, 5})),
+           Tileset("TERRAIN", 5, Tile(0, ".", 0, "clear"), 1)),
+       "Tiled map M.tmj, layer TERRAIN, hexagon 5 (row 1, column 1): tile 4 "
        "is in no tileset of the map."},
       {"too few cells", Map(ThreeLayers(ArrayOf({1, 2, 1, 2, 2}))),
        "Tiled map M.tmj, layer TERRAIN: it has 5 cells; the map has 3 x 2."},

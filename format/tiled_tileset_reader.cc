@@ -106,6 +106,9 @@ void TilesetFields::TilePropertyEnded() {
     tile_.glyph = *property_.text;
     tile_.code = GlyphCode(tile_.glyph);
   }
+  if (property_.name == "value" && property_.integer) {
+    tile_.value = property_.integer;
+  }
 }
 
 void TilesetFields::TileEnded(TiledTileset& tileset) {

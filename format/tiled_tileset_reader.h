@@ -8,8 +8,8 @@
 
 namespace mapper {
 
-// A tileset's members and its tiles' `character`s, in the frames of a
-// tileset embedded in a map or of a tileset file.
+// A tileset's members and its tiles' `character`s and `value`s, in the
+// frames of a tileset embedded in a map or of a tileset file.
 class TilesetFields {
  public:
   // A tile or a property of one begins.

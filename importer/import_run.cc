@@ -83,13 +83,12 @@ void Import(Console& console, const FileNames& names, const MapSource& maps,
 // first to count each segment's changes, then to list them under the count,
 // so that memory stays the same however many there are.
 void ReportChanges(Console& console, const FileNames& names,
-                   const MapSource& maps, MapSize size,
-                   const PerSegment<TableValues>& tables) {
+                   const MapSource& maps, MapSize size) {
   MissionReader mission(names.mission, MissionReader::Access::kRead);
   PerSegment<std::size_t> counts;
   PerSegment<std::optional<UndefinedCharacter>> undefined;
   for (SegmentKind kind : kSegmentKinds) {
-    SegmentChanges changes(mission, kind, size, tables[kind], nullptr);
+    SegmentChanges changes(mission, kind, size, nullptr);
     undefined[kind] = maps.Convert(kind, MapSource::Giving::kCodes, changes);
     counts[kind] = changes.count();
   }
@@ -113,8 +112,8 @@ void ReportChanges(Console& console, const FileNames& names,
                   std::to_string(size.Hexagons()) + " hexagons change");
     console.LineEnd();
     if (counts[kind] == 0) continue;
-    ChangeListing rows(console, size);
-    SegmentChanges listing(mission, kind, size, tables[kind], &rows);
+    ChangeListing rows(console, size, kind);
+    SegmentChanges listing(mission, kind, size, &rows);
     maps.Convert(kind, MapSource::Giving::kCodes, listing);
   }
 }
@@ -140,7 +139,7 @@ void RunImport(Console& console, std::span<const std::string_view> arguments,
   maps->Open(size, tables, &lock);
   maps->TellLeftAlone(console);
   if (dry_run) {
-    ReportChanges(console, names, *maps, size, tables);
+    ReportChanges(console, names, *maps, size);
   } else {
     Import(console, names, *maps, size);
   }

@@ -13,17 +13,7 @@ void MapSource::Open(MapSize size, const PerSegment<TableValues>& tables,
 std::optional<UndefinedCharacter> MapSource::Convert(SegmentKind kind,
                                                      Giving giving,
                                                      ByteSink& out) const {
-  if (giving == Giving::kValues) return Through(kind, tables_[kind], out);
-  return Through(kind,
-                 giving == Giving::kCodes ? CharacterCodes(tables_[kind])
-                                          : CharacterCodes(),
-                 out);
-}
-
-std::optional<UndefinedCharacter> MapSource::Through(SegmentKind kind,
-                                                     const TableValues& table,
-                                                     ByteSink& out) const {
-  MapConversion conversion(table, size_, out);
+  MapConversion conversion(tables_[kind], size_, out, giving);
   Read(kind, conversion);
   return conversion.undefined();
 }

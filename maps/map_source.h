@@ -17,15 +17,16 @@ namespace mapper {
 
 // Where an import, its dry run and the picture get the maps' characters,
 // whatever kind of file holds them: each segment's characters converted
-// through the table, as a map's characters are (MapConversion). The kinds
-// are in map_kinds.cc; callers never name one.
+// through the table, as a map's characters are (MapConversion), or values
+// the map gives without a character. The kinds are in map_kinds.cc; callers
+// never name one.
 class MapSource {
  public:
-  // What a conversion gives each hexagon: its character's value, stopping
-  // at the first character without one (the import); its character's code,
-  // stopping where the import would (the dry run); or the code of every
-  // character (the picture, which marks the ones without a value).
-  enum class Giving { kValues, kCodes, kEveryCode };
+  // What a conversion gives each hexagon: its value, stopping at the first
+  // character without one (the import); its value and its character's code,
+  // stopping where the import would (the dry run); or the value and code of
+  // every hexagon (the picture, which marks the characters without a value).
+  using Giving = MapConversion::Giving;
 
   virtual ~MapSource() = default;
 
@@ -48,7 +49,7 @@ class MapSource {
   virtual void TellLeftAlone(Console& /*console*/) const {}
   // After Open: the layout the files state, if they state one.
   virtual std::optional<Layout> StatedLayout() const { return std::nullopt; }
-  // Reads the segment once and converts its characters into the sink; a
+  // Reads the segment once and converts its hexagons into the sink; a
   // segment of fewer hexagons than the map needs is refused. Gives the
   // first character without a value, if any.
   std::optional<UndefinedCharacter> Convert(SegmentKind kind, Giving giving,
@@ -57,8 +58,7 @@ class MapSource {
  protected:
   // What Open reads of the files; the ASCII maps need nothing.
   virtual void Opened() {}
-  // One reading of the segment's characters into the conversion, to its
-  // end.
+  // One reading of the segment's hexagons into the conversion, to its end.
   virtual void Read(SegmentKind kind, MapConversion& conversion) const = 0;
 
   MapSize size() const { return size_; }
@@ -66,10 +66,6 @@ class MapSource {
   const RunLock* run_lock() const { return run_lock_; }
 
  private:
-  std::optional<UndefinedCharacter> Through(SegmentKind kind,
-                                            const TableValues& table,
-                                            ByteSink& out) const;
-
   MapSize size_;
   PerSegment<TableValues> tables_;
   const RunLock* run_lock_ = nullptr;

@@ -27,11 +27,14 @@ using Giving = MapSource::Giving;
 
 class Recorder final : public ChangeListener {
  public:
-  void Changed(std::size_t index, unsigned char code,
-               std::optional<std::int16_t> old, std::int16_t value) override {
-    rows.push_back(std::to_string(index) + " " + static_cast<char>(code) + " " +
-                   (old ? std::to_string(*old) : "none") + " " +
-                   std::to_string(value));
+  void Changed(std::size_t index, const CodedHexagon& hexagon,
+               std::optional<std::int16_t> old) override {
+    rows.push_back(std::to_string(index) + " " +
+                   (hexagon.code
+                        ? std::string(1, static_cast<char>(*hexagon.code))
+                        : "-") +
+                   " " + (old ? std::to_string(*old) : "none") + " " +
+                   std::to_string(hexagon.value));
   }
   std::vector<std::string> rows;
 };
@@ -108,7 +111,10 @@ TEST_F(Maps, AsciiMapsConvertEachSegmentFromItsFile) {
   MemorySink codes;
   EXPECT_EQ(maps.Convert(SegmentKind::kObject, Giving::kEveryCode, codes),
             std::nullopt);
-  EXPECT_EQ(codes.bytes(), std::string("A\0B\0B\0A\0", 8));
+  EXPECT_EQ(codes.bytes(), std::string("\x01\0A\0\0\x80"
+                                       "B\0\0\x80"
+                                       "B\0\x01\0A\0",
+                                       16));
 
   // A map of too few hexagons, and one that is not there.
   MemorySink refused;
@@ -132,8 +138,7 @@ TEST_F(Maps, SegmentChangesTellsEachHexagonThatWouldChange) {
   table['C'] = 3;
   MissionReader mission(Path("M.DAT"), MissionReader::Access::kRead);
   Recorder recorder;
-  SegmentChanges changes(mission, SegmentKind::kTerrain, {3, 1}, table,
-                         &recorder);
+  SegmentChanges changes(mission, SegmentKind::kTerrain, {3, 1}, &recorder);
   AsciiMaps maps = Source();
   maps.Open({3, 1}, tables);
   maps.Convert(SegmentKind::kTerrain, Giving::kCodes, changes);
@@ -207,8 +212,8 @@ TEST_F(TiledMaps, ConvertEachLayerAsItsAsciiMap) {
     MemorySink codes;
     EXPECT_EQ(maps->Convert(c.kind, Giving::kEveryCode, codes), std::nullopt);
     std::string read;
-    for (std::size_t k = 0; k < codes.bytes().size(); k += 2) {
-      read += codes.bytes()[k];
+    for (std::size_t k = 0; k < codes.bytes().size(); k += kCodedHexagonBytes) {
+      read += static_cast<char>(*DecodeCodedHexagon(&codes.bytes()[k]).code);
     }
     EXPECT_EQ(read, c.characters);
   }
@@ -253,6 +258,95 @@ TEST_F(TiledMaps, RefuseAnEmptyCellWhoseValueHasNoCharacter) {
   MemorySink codes;
   EXPECT_THROW(maps->Convert(SegmentKind::kObject, Giving::kEveryCode, codes),
                Refusal);
+}
+
+// The palette as the export writes it: each tile's id its value's 16 bits,
+// the tilesets' first gids far apart.
+constexpr std::uint32_t kVehicles = 131073;
+
+// A 4 x 1 map whose VEHICLE layer paints the gids given.
+void WritePalette(const testing::ScratchDirectory& directory,
+                  std::vector<std::uint32_t> vehicles) {
+  testing::TiledMapJson map{4, 1, "y", "odd", {}, {}};
+  map.layers = {{"TERRAIN", {1, 1, 1, 1}},
+                {"OBJECT", {65537, 65537, 65537, 65537}},
+                {"VEHICLE", std::move(vehicles), -1}};
+  map.tilesets = {
+      {"TERRAIN", 1, {{1, "A", 1}}},
+      {"OBJECT", 65537, {{0, "C", 7}}},
+      // A unit the table has a character for, two the table has none for
+      // (and one that it has), a character whose tile says another value,
+      // and two tiles no cell uses.
+      {"VEHICLE",
+       static_cast<int>(kVehicles),
+       {{7, "D", 12345},
+        {261, "D", 261},
+        {516, std::nullopt, 516},
+        {65535, std::nullopt, -1},
+        {9, std::nullopt, 70000},
+        {10, std::nullopt, std::nullopt}}},
+  };
+  directory.Write("37.tmj", testing::TiledMapText(map));
+}
+
+// A value-only tile gives its value in every way of giving, with no
+// character; a tile with a character is taken through it.
+TEST_F(TiledMaps, TakeAValueOnlyTileByItsValue) {
+  WritePalette(directory_, {kVehicles + 516, kVehicles + 261, kVehicles + 65535,
+                            kVehicles + 7});
+  const std::unique_ptr<MapSource> maps = Source();
+  maps->Open({4, 1}, Tables());
+  MemorySink values;
+  EXPECT_EQ(maps->Convert(SegmentKind::kVehicle, Giving::kValues, values),
+            std::nullopt);
+  EXPECT_EQ(values.bytes(), std::string("\x04\x02\x05\x01\xFF\xFF\x05\x01", 8));
+  for (const Giving giving : {Giving::kCodes, Giving::kEveryCode}) {
+    MemorySink codes;
+    EXPECT_EQ(maps->Convert(SegmentKind::kVehicle, giving, codes),
+              std::nullopt);
+    std::vector<std::string> read;
+    for (std::size_t k = 0; k < codes.bytes().size(); k += kCodedHexagonBytes) {
+      const CodedHexagon hexagon = DecodeCodedHexagon(&codes.bytes()[k]);
+      read.push_back(std::to_string(hexagon.value) + " " +
+                     (hexagon.code ? std::string(1, *hexagon.code) : "none"));
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{"516 none", "261 D", "-1 none",
+                                              "261 D"}));
+  }
+}
+
+TEST_F(TiledMaps, RefuseATileTheyCannotTake) {
+  const struct {
+    std::uint32_t gid;
+    std::string message;
+  } kCases[] = {
+      {kVehicles + 3,
+       "tileset 'VEHICLE' has no tile 3 (the cell's gid "
+       "131076)."},
+      {kVehicles + 70000,
+       "tileset 'VEHICLE' has no tile 70000 (the cell's "
+       "gid 201073)."},
+      {kVehicles + 9,
+       "tile 9 of tileset 'VEHICLE' has the `value` 70000 and "
+       "no `character`; a hexagon's value is from -32768 to "
+       "32767."},
+      {kVehicles + 10,
+       "tile 10 of tileset 'VEHICLE' has neither a "
+       "`character` nor an int `value` property."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.gid);
+    WritePalette(directory_, {kVehicles + 516, c.gid, 0, 0});
+    const std::unique_ptr<MapSource> maps = Source();
+    maps->Open({4, 1}, Tables());
+    MemorySink values;
+    const auto refusal = testing::Caught<Refusal>(
+        [&] { maps->Convert(SegmentKind::kVehicle, Giving::kValues, values); });
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(std::string(refusal->what()),
+              "Tiled map " + Path("37.tmj") +
+                  ", layer VEHICLE, hexagon 2 (row 0, column 1): " + c.message);
+  }
 }
 
 }  // namespace

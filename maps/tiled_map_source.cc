@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "base/stop.h"
 #include "files/file_access.h"
@@ -32,7 +33,8 @@ bool OneCharacter(std::string_view text) {
   return starts == 1 && IsUtf8(text);
 }
 
-// One segment's cells, as characters, into the conversion.
+// One segment's cells into the conversion: as characters, and the values of
+// value-only tiles straight away.
 class SegmentCells final : public TiledCellSink {
  public:
   SegmentCells(const std::string& map_name, const TiledMap& map,
@@ -46,35 +48,71 @@ class SegmentCells final : public TiledCellSink {
         table_(table),
         conversion_(conversion) {
     if (own_ != nullptr) {
+      own_gids_ = map.GidsOf(*own_);
       for (const TiledTile& tile : own_->tiles) {
-        if (tile.id >= kCachedTiles) break;
-        if (tile.id >= codes_.size()) codes_.resize(tile.id + 1, -1);
-        if (HasValue(tile.code)) codes_[tile.id] = tile.code;
+        if (tile.id >= entries_.size()) break;
+        entries_[tile.id] = Taken(tile).value_or(kLookUp);
       }
     }
-    const std::optional<std::int64_t> empty = layer_.empty;
-    if (empty && *empty == static_cast<std::int16_t>(*empty) &&
-        StandsForValue(static_cast<std::int16_t>(*empty))) {
-      const unsigned char code =
-          CodesByValue(table).First(static_cast<std::int16_t>(*empty));
-      if (code != 0) empty_code_ = static_cast<char>(code);
+    const std::optional<std::int16_t> empty = HexagonValue(layer_.empty);
+    if (empty && StandsForValue(*empty)) {
+      const unsigned char code = CodesByValue(table).First(*empty);
+      if (code != 0) empty_code_ = code;
     }
   }
 
   bool Takes(SegmentKind layer) const override { return layer == kind_; }
+  // Each run of characters, and of values, goes on whole.
   void Cells(SegmentKind, std::span<const std::uint32_t> gids) override {
     characters_.resize(gids.size());
-    for (std::size_t k = 0; k < gids.size(); ++k) {
-      characters_[k] = CharacterOf(gids[k]);
+    values_.resize(gids.size());
+    std::size_t characters = 0;
+    std::size_t values = 0;
+    for (const std::uint32_t gid : gids) {
+      const std::int32_t entry = EntryOf(gid);
+      if (entry < kValueEntry) {
+        if (values > 0) FeedValues(std::exchange(values, 0));
+        characters_[characters++] = static_cast<char>(entry);
+      } else {
+        if (characters > 0) FeedCharacters(std::exchange(characters, 0));
+        values_[values++] = static_cast<std::int16_t>(
+            static_cast<std::uint16_t>(entry - kValueEntry));
+      }
       ++index_;
     }
-    conversion_.FeedHexagons(characters_);
+    if (characters > 0) FeedCharacters(characters);
+    if (values > 0) FeedValues(values);
   }
 
  private:
-  char CharacterOf(std::uint32_t gid) const {
+  // What a cell stands for: a character's code, or kValueEntry plus a
+  // value's 16 bits.
+  static constexpr std::int32_t kValueEntry = 0x10000;
+  static constexpr std::int32_t kLookUp = -1;
+
+  void FeedCharacters(std::size_t count) {
+    conversion_.FeedHexagons(std::string_view(characters_).substr(0, count));
+  }
+  void FeedValues(std::size_t count) {
+    conversion_.FeedValues(std::span(values_).first(count));
+  }
+
+  // Inline, for every cell: what the table of ids gives or the empty
+  // cell's character; else what Resolve finds.
+  std::int32_t EntryOf(std::uint32_t gid) const {
+    const std::uint32_t id = gid - own_gids_.first;
+    if (own_gids_.Hold(gid) && id < entries_.size() &&
+        entries_[id] != kLookUp) {
+      return entries_[id];
+    }
+    if (gid == 0 && empty_code_) return *empty_code_;
+    return Resolve(gid);
+  }
+
+  // A cell the table of ids does not give: a tile of a larger id, or one
+  // refused.
+  std::int32_t Resolve(std::uint32_t gid) const {
     if (gid == 0) {
-      if (empty_code_) return *empty_code_;
       Refuse(layer_.empty
                  ? "the cell is empty, which stands for the value " +
                        std::to_string(*layer_.empty) +
@@ -83,37 +121,58 @@ class SegmentCells final : public TiledCellSink {
                  : "the cell is empty, and the layer has no `empty` "
                    "property to say what that stands for.");
     }
-    if (own_ == nullptr || !own_->Holds(gid)) {
+    if (!own_gids_.Hold(gid)) {
       Refuse("a tile of tileset " + Quoted(map_.TilesetOf(gid)->name) +
              " is painted in layer " + Quoted(layer_.name) +
              ", which takes only tileset " + Quoted(layer_.name) + ".");
     }
-    const std::uint32_t id = gid - own_->first_gid;
-    if (id < codes_.size() && codes_[id] >= 0) {
-      return static_cast<char>(codes_[id]);
-    }
+    const std::uint32_t id = gid - own_gids_.first;
     const TiledTile* tile = own_->TileOf(gid);
-    if (tile != nullptr && HasValue(tile->code)) {
-      return static_cast<char>(tile->code);
+    if (tile == nullptr) {
+      Refuse("tileset " + Quoted(own_->name) + " has no tile " +
+             std::to_string(id) + " (the cell's gid " + std::to_string(gid) +
+             ").");
     }
+    if (const std::optional<std::int32_t> entry = Taken(*tile)) return *entry;
+    RefuseTile(*tile);
+  }
+
+  // What the import takes a tile for: its character, which the table gives
+  // a value, or a value-only tile's value; nothing where it takes neither.
+  std::optional<std::int32_t> Taken(const TiledTile& tile) const {
+    if (tile.ValueOnly()) {
+      const std::optional<std::int16_t> value = HexagonValue(tile.value);
+      if (!value) return std::nullopt;
+      return kValueEntry + static_cast<std::uint16_t>(*value);
+    }
+    if (tile.code >= 0 &&
+        StandsForValue(table_[static_cast<std::size_t>(tile.code)])) {
+      return tile.code;
+    }
+    return std::nullopt;
+  }
+
+  // Says why the import does not take the tile.
+  [[noreturn]] void RefuseTile(const TiledTile& tile) const {
     const std::string what =
-        "tile " + std::to_string(id) + " of tileset " + Quoted(own_->name);
-    if (tile == nullptr || tile->glyph.empty()) {
-      Refuse(what + " has no `character` property.");
+        "tile " + std::to_string(tile.id) + " of tileset " + Quoted(own_->name);
+    if (tile.ValueOnly()) {
+      Refuse(what + " has the `value` " + std::to_string(*tile.value) +
+             " and no `character`; a hexagon's value is from -32768 to "
+             "32767.");
+    }
+    if (tile.glyph.empty()) {
+      Refuse(what + " has neither a `character` nor an int `value` property.");
     }
     const std::string character =
-        " has the `character` \"" + ShownText(tile->glyph) + "\", which ";
-    if (tile->code < 0) {
+        " has the `character` \"" + ShownText(tile.glyph) + "\", which ";
+    if (tile.code < 0) {
       Refuse(what + character +
-             (OneCharacter(tile->glyph) ? "is not in code page 437."
-                                        : "is not one character."));
+             (OneCharacter(tile.glyph) ? "is not in code page 437."
+                                       : "is not one character."));
     }
     Refuse(what + character + "has no value in the table's " +
            std::string(Traits(kind_).keyword) + " section.");
-  }
-
-  bool HasValue(int code) const {
-    return code >= 0 && StandsForValue(table_[static_cast<std::size_t>(code)]);
   }
 
   [[noreturn]] void Refuse(const std::string& what) const {
@@ -128,15 +187,17 @@ class SegmentCells final : public TiledCellSink {
   SegmentKind kind_;
   const TiledLayer& layer_;
   const TiledTileset* own_;
+  TiledGids own_gids_;  // none where the map has no tileset of the layer
   const TableValues& table_;
   MapConversion& conversion_;
-  // Each tile's code by its id, for the ids a table's tileset has; -1 for
-  // none or one without a value. A tile of a larger id, or of none, is
-  // looked up in the tileset.
-  static constexpr std::uint32_t kCachedTiles = 1024;
-  std::vector<int> codes_;
-  std::optional<char> empty_code_;
+  // What each tile stands for by its id, for every id a palette's tile has;
+  // kLookUp for none, or one the import does not take. A tile of a larger
+  // id is looked up in the tileset.
+  std::vector<std::int32_t> entries_ =
+      std::vector<std::int32_t>(65536, kLookUp);
+  std::optional<unsigned char> empty_code_;
   std::string characters_;
+  std::vector<std::int16_t> values_;
   std::size_t index_ = 0;
 };
 

@@ -14,10 +14,12 @@
 namespace mapper {
 
 // The three maps as the layers TERRAIN, OBJECT and VEHICLE of a Tiled map
-// (.tmj): a cell's tile gives its character (the tile's `character`), an
-// empty cell the character the table gives its layer's `empty` value (the
-// lowest such code), so that the conversion is that of the ASCII maps. Each
-// segment is one pass over the file, a block at a time.
+// (.tmj): a cell's tile, of its layer's tileset (TilesetOf), gives its
+// character (the tile's `character`), an empty cell the character the table
+// gives its layer's `empty` value (the lowest such code), so that the
+// conversion is that of the ASCII maps; a value-only tile (a `value`, no
+// `character`) gives its value straight away. Each segment is one pass over
+// the file, a block at a time.
 class TiledMapSource final : public MapSource {
  public:
   explicit TiledMapSource(std::string name) : name_(std::move(name)) {}
@@ -38,9 +40,11 @@ class TiledMapSource final : public MapSource {
   // the map's folder), each under a shared lock held while the source
   // lives. Refuses a map of another size than the mission's.
   void Opened() override;
-  // Refuses a cell painted with another segment's tileset, an empty cell
-  // where its layer has no `empty` or the table no character of it, and a
-  // tile whose `character` is missing or not one character.
+  // Refuses a cell painted with another segment's tileset or with a tile
+  // its tileset does not list, an empty cell where its layer has no `empty`
+  // or the table no character of it, a tile whose `character` is not one
+  // character with a value, a value-only tile whose `value` is beyond 16
+  // bits, and one with neither.
   void Read(SegmentKind kind, MapConversion& conversion) const override;
 
   std::string name_;

@@ -63,11 +63,18 @@ std::string TilesetFields(const TiledTilesetJson& tileset) {
             "  {\"id\":" + std::to_string(tile.id) + ", \"image\":\"img\\/" +
             std::to_string(tile.id) +
             ".svg\", \"imageheight\":32, \"imagewidth\":28, \"properties\":[";
+    std::string properties;
     if (tile.character) {
-      text += "{\"name\":\"character\", \"type\":\"string\", \"value\":\"" +
-              *tile.character + "\"}, ";
+      properties +=
+          "{\"name\":\"character\", \"type\":\"string\", "
+          "\"value\":\"" +
+          *tile.character + "\"}";
     }
-    text += IntProperty("value", tile.value) + "]}";
+    if (tile.value) {
+      properties +=
+          (properties.empty() ? "" : ", ") + IntProperty("value", *tile.value);
+    }
+    text += properties + "]}";
   }
   return text + "], \"tilewidth\":28";
 }

@@ -7,12 +7,12 @@
 
 namespace mapper::testing {
 
-// A tile with its custom properties; a tile without `character` leaves it
-// out.
+// A tile with its custom properties; a tile without `character` or `value`
+// leaves it out.
 struct TiledTileJson {
   int id = 0;
   std::optional<std::string> character;
-  int value = 0;
+  std::optional<int> value = 0;
 };
 
 struct TiledTilesetJson {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -98,8 +99,14 @@ class TiledImport : public ::testing::Test {
     directory_.Write("MISS037.DAT", MissionFile(mission));
     directory_.Write("TRANSLAT.TBL", kTable);
   }
+  // The map and its tileset files.
   void WriteTiled(const TiledMapJson& map) {
     directory_.Write("37.tmj", TiledMapText(map));
+    for (const TiledTilesetJson& tileset : map.tilesets) {
+      if (!tileset.source.empty()) {
+        directory_.Write(tileset.source, TiledTilesetText(tileset));
+      }
+    }
   }
   void WriteAscii(const std::vector<std::string>& terrain) {
     directory_.Write("37.TER", AsciiMapFile(terrain));
@@ -131,11 +138,6 @@ TEST_P(TiledForms, ImportAsTheAsciiMapsDo) {
   GetParam().edit(map);
   WriteMission();
   WriteTiled(map);
-  for (const TiledTilesetJson& tileset : map.tilesets) {
-    if (!tileset.source.empty()) {
-      directory_.Write(tileset.source, TiledTilesetText(tileset));
-    }
-  }
   const Files before = directory_.Snapshot();
   const ProgramRun run = Run(kImport, {"--tiled"});
   EXPECT_EQ(run.screen,
@@ -196,6 +198,126 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  ""}),
     [](const auto& info) { return info.param.name; });
+
+// The rows of a dry run that count and list the changes.
+std::vector<std::string> ChangeRows(const std::string& screen) {
+  std::vector<std::string> rows;
+  for (const std::string& row : Rows(screen)) {
+    if (row.starts_with("  hexagon") || row.ends_with("hexagons change")) {
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+// The example as the export paints it with the table's palette: a tileset
+// file per segment, each tile's id its value's 16 bits, value-only tiles
+// for values the table has no character for, and the tilesets' first gids
+// as given.
+TiledMapJson PaletteMap(const std::array<int, 3>& first_gids) {
+  TiledMapJson map = ExampleMap();
+  map.tilesets = {
+      {"TERRAIN",
+       first_gids[0],
+       {{10, ".", 10}, {11, "F", 11}, {12, "H", 12}, {99, std::nullopt, 99}},
+       "TRANSLAT.terrain.tsj"},
+      {"OBJECT",
+       first_gids[1],
+       {{0, " ", 0}, {500, "T", 500}},
+       "TRANSLAT.object.tsj"},
+      {"VEHICLE",
+       first_gids[2],
+       {{257, "1", 257},
+        {514, "2", 514},
+        {516, std::nullopt, 516},
+        {65535, " ", -1}},
+       "TRANSLAT.vehicle.tsj"}};
+  // The example's gids 1 to 6 as ids of the palette.
+  const std::uint32_t kIds[] = {0, 10, 11, 12, 500, 257, 514};
+  for (std::size_t k = 0; k < map.layers.size(); ++k) {
+    for (std::uint32_t& gid : map.layers[k].gids) {
+      if (gid != 0) gid = kIds[gid] + static_cast<std::uint32_t>(first_gids[k]);
+    }
+  }
+  return map;
+}
+
+// The palette's first gids as the export writes them, with room for every
+// id, and as Tiled packs them when it saves the map again.
+const std::array<int, 3> kRoomyGids = {1, 65537, 131073};
+const std::array<int, 3> kPackedGids = {1, 101, 602};
+
+TEST_F(TiledImport, ImportsThePalettesTilesetFilesExactly) {
+  for (const auto& first_gids : {kRoomyGids, kPackedGids}) {
+    SCOPED_TRACE(first_gids[1]);
+    WriteMission();
+    WriteTiled(PaletteMap(first_gids));
+    const ProgramRun run = Run(kImport, {"--tiled"});
+    EXPECT_EQ(run.screen, kTiledImportHead + kProgressAndSuccess);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(kImported));
+  }
+}
+
+// Tiled itself, saving the map again, keeps the tileset files and packs
+// the first gids.
+TEST_F(TiledImport, ImportsThePaletteTiledSavedAgain) {
+  WriteMission();
+  WriteTiled(PaletteMap(kRoomyGids));
+  std::filesystem::rename(directory_.path() / "37.tmj",
+                          directory_.path() / "painted.tmj");
+  const ProgramRun save = RunCommandIn(
+      directory_, {"env", "QT_QPA_PLATFORM=offscreen", "tiled", "--export-map",
+                   "json", "painted.tmj", "37.tmj"});
+  ASSERT_EQ(save.status, 0) << save.errors;
+  const std::string saved = directory_.Read("37.tmj");
+  EXPECT_THAT(saved, HasSubstr("\"firstgid\":101"));
+  EXPECT_THAT(saved, HasSubstr("TRANSLAT.vehicle.tsj"));
+  const ProgramRun run = Run(kImport, {"--tiled"});
+  EXPECT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(kImported));
+}
+
+// A value-only tile, a value the table has no character for, is imported,
+// listed by the dry run and drawn by mapview as that value.
+TEST_F(TiledImport, TakesAValueOnlyTileByItsValue) {
+  TiledMapJson map = PaletteMap(kRoomyGids);
+  map.layers[0].gids[0] = 1 + 99;
+  map.layers[2].gids[5] = 131073 + 516;
+  WriteMission(kImported);
+  WriteTiled(map);
+  const ProgramRun dry_run = Run(kImport, {"--tiled", "--dry-run"});
+  EXPECT_EQ(dry_run.status, 0) << dry_run.screen;
+  EXPECT_EQ(
+      ChangeRows(dry_run.screen),
+      (std::vector<std::string>{
+          "TERRAIN: 1 of 12 hexagons change",
+          "  hexagon 1 (row 0, column 0): 10 -> 99",
+          "OBJECT: 0 of 12 hexagons change", "VEHICLE: 1 of 12 hexagons change",
+          "  hexagon 6 (row 1, column 1): -1 -> 516 (Red Mortars)"}));
+
+  const ProgramRun view = Run(kView, {"--tiled"});
+  EXPECT_EQ(view.status, 0) << view.screen;
+  EXPECT_THAT(view.screen, HasSubstr("An import changes 1 terrain, 0 object "
+                                     "and 1 vehicle hexagons of 12."));
+  EXPECT_THAT(directory_.Read("37.svg"),
+              HasSubstr("<title>hexagon 6 (row 1, column 1)\nterrain 10 "
+                        "'.'\nobject 0 ' '\nvehicle 516 (no character), "
+                        "changed by an import</title>"));
+
+  const ProgramRun run = Run(kImport, {"--tiled"});
+  EXPECT_EQ(run.status, 0) << run.screen;
+  MissionMap expected = kImported;
+  expected.terrain[0] = 99;
+  expected.vehicle[5] = 516;
+  EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(expected));
+
+  // The export takes the tiles as the import took them: nothing is left
+  // to import, so it writes over the map.
+  const ProgramRun export_run = Run(ProgramPath("mapexport"), {"--tiled"});
+  EXPECT_EQ(ErrorRows(export_run.screen), std::vector<std::string>{});
+  EXPECT_EQ(export_run.status, 0);
+}
 
 // The erased unit replaces a unit the mission had.
 TEST_F(TiledImport, AnErasedUnitImportsAsNoUnit) {
@@ -344,6 +466,12 @@ INSTANTIATE_TEST_SUITE_P(
             "Tiled map 37.tmj, layer OBJECT, hexagon 6 (row 1, column 1): a "
             "tile of tileset 'VEHICLE' is painted in layer 'OBJECT', "
             "which takes only tileset 'OBJECT'."},
+        // The last tileset takes every gid after its first.
+        RefusalCase{"TileNotInItsTileset",
+                    [](TiledMapJson& map) { map.layers[2].gids[3] = 9; },
+                    "Tiled map 37.tmj, layer VEHICLE, hexagon 4 (row 0, "
+                    "column 3): tileset 'VEHICLE' has no tile 4 (the cell's "
+                    "gid 9)."},
         RefusalCase{"EmptyWithoutEmpty",
                     [](TiledMapJson& map) { map.layers[0].gids[11] = 0; },
                     "Tiled map 37.tmj, layer TERRAIN, hexagon 12 (row 2, "
@@ -357,13 +485,23 @@ INSTANTIATE_TEST_SUITE_P(
             "cell is empty, which stands for the value 99 (the "
             "layer's `empty`), and no character of the table has "
             "that value."},
-        RefusalCase{"NoCharacter",
+        RefusalCase{"NeitherCharacterNorValue",
                     [](TiledMapJson& map) {
                       map.tilesets[0].tiles[1].character.reset();
+                      map.tilesets[0].tiles[1].value.reset();
                     },
                     "Tiled map 37.tmj, layer TERRAIN, hexagon 3 (row 0, column "
-                    "2): tile "
-                    "1 of tileset 'TERRAIN' has no `character` property."},
+                    "2): tile 1 of tileset 'TERRAIN' has neither a "
+                    "`character` nor an int `value` property."},
+        RefusalCase{"ValueBeyondSixteenBits",
+                    [](TiledMapJson& map) {
+                      map.tilesets[0].tiles[1].character.reset();
+                      map.tilesets[0].tiles[1].value = 70000;
+                    },
+                    "Tiled map 37.tmj, layer TERRAIN, hexagon 3 (row 0, column "
+                    "2): tile 1 of tileset 'TERRAIN' has the `value` 70000 "
+                    "and no `character`; a hexagon's value is from -32768 to "
+                    "32767."},
         RefusalCase{"TwoCharacters",
                     [](TiledMapJson& map) {
                       map.tilesets[0].tiles[2].character = "HH";
@@ -415,17 +553,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "Orientation) and save it again."}),
     [](const auto& info) { return info.param.name; });
 
-// The rows of a dry run that count and list the changes.
-std::vector<std::string> ChangeRows(const std::string& screen) {
-  std::vector<std::string> rows;
-  for (const std::string& row : Rows(screen)) {
-    if (row.starts_with("  hexagon") || row.ends_with("hexagons change")) {
-      rows.push_back(row);
-    }
-  }
-  return rows;
-}
-
 // A map and its tileset files in another folder read as from inside it: a
 // tileset file is looked up beside the map, never in the current folder,
 // even where that holds one of the same name.
@@ -467,7 +594,7 @@ TEST_F(TiledImport, RefusesATilesetFileThatTheRunWrites) {
   TiledMapJson map = ExampleMap();
   map.tilesets[0].source = "MISS037.DAT";
   WriteMission();
-  WriteTiled(map);
+  directory_.Write("37.tmj", TiledMapText(map));
   const Files before = directory_.Snapshot();
   for (const auto& [options, error] :
        std::vector<std::pair<std::vector<std::string>, std::string>>{

@@ -21,54 +21,49 @@ SegmentTables TablesIfAny(const std::string& table_name) {
 // is marked as such instead, and not counted.
 class ChangeMarks final : public ChangeListener {
  public:
-  ChangeMarks(SegmentKind kind, const TableValues& table,
-              std::vector<std::uint8_t>& marks)
-      : table_(table), mark_(ChangedMark(kind)), marks_(marks) {}
-  void Changed(std::size_t index, unsigned char code,
-               std::optional<std::int16_t>, std::int16_t) override {
-    if (table_[code] == kUnassignedCode) return;
+  ChangeMarks(SegmentKind kind, std::vector<std::uint8_t>& marks)
+      : mark_(ChangedMark(kind)), marks_(marks) {}
+  void Changed(std::size_t index, const CodedHexagon& hexagon,
+               std::optional<std::int16_t>) override {
+    if (hexagon.Undefined()) return;
     marks_[index] |= mark_;
     ++count_;
   }
   std::size_t count() const { return count_; }
 
  private:
-  const TableValues& table_;
   std::uint8_t mark_;
   std::vector<std::uint8_t>& marks_;
   std::size_t count_ = 0;
 };
 
-// Takes the characters of a converted map: hands them to the comparison and
-// keeps their values, or marks the ones without a value.
+// Takes the hexagons of a converted map: hands them to the comparison and
+// keeps their values, or marks the characters without a value.
 class ConvertedSegment final : public ByteSink {
  public:
-  ConvertedSegment(SegmentKind kind, const TableValues& table,
-                   SegmentChanges& changes, MapPicture& picture)
+  ConvertedSegment(SegmentKind kind, SegmentChanges& changes,
+                   MapPicture& picture)
       : kind_(kind),
-        table_(table),
         changes_(changes),
         picture_(picture),
         values_(picture.values[kind]) {}
 
-  void Write(std::string_view characters) override {
-    changes_.Write(characters);
+  void Write(std::string_view hexagons) override {
+    changes_.Write(hexagons);
     const std::uint8_t mark = UndefinedMark(kind_);
-    for (std::size_t k = 0; k + 1 < characters.size(); k += 2) {
-      const auto code =
-          static_cast<unsigned char>(DecodeValue(characters.data() + k));
-      const std::int16_t value = table_[code];
-      if (value == kUnassignedCode) {
+    for (std::size_t k = 0; k + kCodedHexagonBytes <= hexagons.size();
+         k += kCodedHexagonBytes) {
+      const CodedHexagon hexagon = DecodeCodedHexagon(hexagons.data() + k);
+      if (hexagon.Undefined()) {
         picture_.marks[values_.size()] |= mark;
-        picture_.undefined.push_back({kind_, values_.size(), code});
+        picture_.undefined.push_back({kind_, values_.size(), *hexagon.code});
       }
-      values_.push_back(value);
+      values_.push_back(hexagon.value);
     }
   }
 
  private:
   SegmentKind kind_;
-  const TableValues& table_;
   SegmentChanges& changes_;
   MapPicture& picture_;
   std::vector<std::int16_t>& values_;
@@ -107,11 +102,10 @@ MapPicture ReadImportPicture(const FileNames& names, MapSource& maps,
   picture.marks.assign(picture.size.Hexagons(), 0);
   MissionReader mission(names.mission, MissionReader::Access::kRead);
   for (SegmentKind kind : kSegmentKinds) {
-    const TableValues& table = picture.tables[kind].values;
     picture.values[kind].reserve(picture.size.Hexagons());
-    ChangeMarks marks(kind, table, picture.marks);
-    SegmentChanges changes(mission, kind, picture.size, table, &marks);
-    ConvertedSegment converted(kind, table, changes, picture);
+    ChangeMarks marks(kind, picture.marks);
+    SegmentChanges changes(mission, kind, picture.size, &marks);
+    ConvertedSegment converted(kind, changes, picture);
     maps.Convert(kind, MapSource::Giving::kEveryCode, converted);
     picture.changes[kind] = marks.count();
   }
