@@ -1,5 +1,6 @@
 #include "files/file_access.h"
 
+#include <optional>
 #include <utility>
 
 #include "base/stop.h"
@@ -89,6 +90,18 @@ std::string ReadFileContents(SystemFile file) {
     contents.append(buffer, got);
     if (got < sizeof buffer) return contents;
   }
+}
+
+bool FileHolds(const std::string& name, std::string_view bytes) {
+  if (KindOf(name) != FileKind::kRegular) return false;
+  std::optional<SystemFile> file;
+  try {
+    file.emplace(name, SystemFile::Access::kRead);
+  } catch (const Stop&) {
+    return false;
+  }
+  return file->Size() == bytes.size() &&
+         ReadFileContents(std::move(*file)) == bytes;
 }
 
 }  // namespace mapper

@@ -188,4 +188,8 @@ SystemFile OpenPresentFile(const std::string& name);
 // The whole file; a failure is thrown as a FileFailure.
 std::string ReadFileContents(SystemFile file);
 
+// Whether the named file holds exactly these bytes: false where it is not a
+// regular file or cannot be opened.
+bool FileHolds(const std::string& name, std::string_view bytes);
+
 }  // namespace mapper
