@@ -140,6 +140,14 @@ TiledExport::TiledExport(const TiledFileNames& names,
     made_folder_.name = palette.images;
   }
   std::ranges::move(images, std::back_inserter(changed_));
+  if (KindOf(names.tiles) == FileKind::kDirectory) {
+    for (const std::string& name : NamesInFolder(names.tiles)) {
+      const std::string image = NameIn(names.tiles, name);
+      if (IsOlderImageName(name) && KindOf(image) == FileKind::kRegular) {
+        older_images_.push_back(image);
+      }
+    }
+  }
 }
 
 TiledExport::MadeFolder::~MadeFolder() {
@@ -148,17 +156,8 @@ TiledExport::MadeFolder::~MadeFolder() {
 
 void TiledExport::Finish() {
   made_folder_.name.clear();
-  // The older images stand under the map's lock: no other run uses them.
-  if (KindOf(names_.tiles) != FileKind::kDirectory) return;
-  bool removed = false;
-  for (const std::string& name : NamesInFolder(names_.tiles)) {
-    const std::string image = NameIn(names_.tiles, name);
-    if (IsOlderImageName(name) && KindOf(image) == FileKind::kRegular) {
-      RemoveFile(image);
-      removed = true;
-    }
-  }
-  if (removed) RemoveEmptyFolder(names_.tiles);
+  for (const std::string& image : older_images_) RemoveFile(image);
+  if (!older_images_.empty()) RemoveEmptyFolder(names_.tiles);
 }
 
 void TiledExport::Write(MissionReader& mission_file,

@@ -37,9 +37,9 @@ class TiledExport {
   // outputs; the mission still open.
   void Write(MissionReader& mission_file, OutputBatch& outputs) const;
   // Once the set is in place: the images an older export made for the map
-  // alone (one per character, in the map's own folder BASE.tiles) removed,
-  // and that folder too where they were all it held; the palette's folder
-  // kept.
+  // alone (one per character, in the map's own folder BASE.tiles), found
+  // before anything was written, removed, and that folder too where they
+  // were all it held; the palette's folder kept.
   void Finish();
 
  private:
@@ -61,6 +61,9 @@ class TiledExport {
   TiledMapLayout layout_;
   // The palette's files whose bytes change: tileset files, then images.
   std::vector<PaletteFile> changed_;
+  // The images of an older export in the map's own folder; they stand
+  // under the map's lock.
+  std::vector<std::string> older_images_;
   MadeFolder made_folder_;
 };
 

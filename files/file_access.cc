@@ -93,15 +93,16 @@ std::string ReadFileContents(SystemFile file) {
 }
 
 bool FileHolds(const std::string& name, std::string_view bytes) {
-  if (KindOf(name) != FileKind::kRegular) return false;
   std::optional<SystemFile> file;
   try {
     file.emplace(name, SystemFile::Access::kRead);
   } catch (const Stop&) {
     return false;
   }
-  return file->Size() == bytes.size() &&
-         ReadFileContents(std::move(*file)) == bytes;
+  // A byte more than given, which a longer file has: one read answers.
+  std::string held(bytes.size() + 1, '\0');
+  held.resize(file->ReadAt(0, held.data(), held.size()));
+  return held == bytes;
 }
 
 }  // namespace mapper
