@@ -511,8 +511,6 @@ TEST_F(TiledExport, ComesBackThroughTiledAsPainted) {
   // tilesets' first gids as it wrote them.
   rapidjson::Document map = Map();
   Layer(map, "VEHICLE")["data"][5].SetUint(0);
-  // A unit the table has no character for, by its value.
-  Layer(map, "VEHICLE")["data"][6].SetUint(GidOf(map, "VEHICLE", 0x0101));
   auto& turned = Layer(map, "TERRAIN")["data"][0];
   turned.SetUint(turned.GetUint() | 0x80000000u);
   Layer(map, "OBJECT")["data"][0].SetUint(GidOf(map, "OBJECT", 9));
@@ -524,18 +522,17 @@ TEST_F(TiledExport, ComesBackThroughTiledAsPainted) {
   ASSERT_FALSE(HasFatalFailure());
   MissionMap painted = SmallMap();
   painted.vehicle[5] = -1;
-  painted.vehicle[6] = 0x0101;
   painted.object[0] = 9;
 
   const ProgramRun dry =
       RunIn(directory_, ProgramPath("mapimport"), {"--tiled", "--dry-run"});
   EXPECT_THAT(dry.screen, HasSubstr("TERRAIN: 0 of 12 hexagons change"));
   EXPECT_THAT(dry.screen, HasSubstr("OBJECT: 1 of 12 hexagons change"));
-  EXPECT_THAT(dry.screen, HasSubstr("VEHICLE: 2 of 12 hexagons change"));
+  EXPECT_THAT(dry.screen, HasSubstr("VEHICLE: 1 of 12 hexagons change"));
   const ProgramRun view =
       RunIn(directory_, ProgramPath("mapview"), {"--tiled", "-o", "view.svg"});
   EXPECT_THAT(view.screen, HasSubstr("An import changes 0 terrain, 1 object "
-                                     "and 2 vehicle hexagons of 12."));
+                                     "and 1 vehicle hexagons of 12."));
   const ProgramRun run =
       RunIn(directory_, ProgramPath("mapimport"), {"--tiled"});
   EXPECT_EQ(run.status, 0) << run.screen;
@@ -549,6 +546,24 @@ void SaveMap(const ScratchDirectory& directory,
   rapidjson::Writer<rapidjson::StringBuffer> writer(text);
   map.Accept(writer);
   directory.Write("37.tmj", text.GetString());
+}
+
+// A unit the table gives no character, painted with its tile of the
+// palette, comes into the mission by its value, and the table gains it.
+TEST_F(TiledExport, BringsAUnitWithoutACharacterInByItsValue) {
+  ASSERT_EQ(Export().status, 0);
+  rapidjson::Document map = Map();
+  Layer(map, "VEHICLE")["data"][6].SetUint(GidOf(map, "VEHICLE", 0x0101));
+  SaveMap(directory_, map);
+  const ProgramRun run =
+      RunIn(directory_, ProgramPath("mapimport"), {"--tiled"});
+  EXPECT_EQ(run.status, 0) << run.screen;
+  MissionMap painted = SmallMap();
+  painted.vehicle[6] = 0x0101;
+  EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(painted));
+  const ProgramRun again = Export();
+  EXPECT_EQ(again.status, 0) << again.screen;
+  EXPECT_TRUE(TilesetTiles(Json("TRANSLAT.vehicle.tsj"))[0x0101].character);
 }
 
 // A designer's own work on the small map: a tile layer of notes over
