@@ -1,21 +1,27 @@
 // The Tiled map reader and writer on their own, for bench/run:
 //   tiled_map_speed write SIDE FILE   a SIDE x SIDE map of generated cells
+//                                     (its palette's tileset files beside it)
 //   tiled_map_speed read FILE         both passes, 64 KB blocks at a time
 //   tiled_map_speed from-maps TABLE BASE FILE
 //                                     the Tiled map of the ASCII maps BASE.TER,
 //                                     .OBJ, .VEH and their table, a row at a
 //                                     time, for mapimport --tiled
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "exporter/palette.h"
 #include "format/table_loader.h"
 #include "format/tiled_cells_reader.h"
 #include "format/tiled_map_reader.h"
 #include "format/tiled_map_writer.h"
+#include "format/tiled_tileset_writer.h"
+#include "format/unit_description.h"
 
 namespace {
 
@@ -52,6 +58,31 @@ mapper::BlockSource FileBlocks(const char* name) {
   };
 }
 
+// Where the map names its tileset files: beside it, "speed.terrain.tsj".
+std::string TilesetSource(SegmentKind kind) {
+  return "speed." + std::string(mapper::Traits(kind).word) + ".tsj";
+}
+
+std::string FolderOf(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string::npos ? "." : name.substr(0, slash);
+}
+
+// The map's palette, as the export writes it for the tables, beside it.
+void WritePalette(const mapper::SegmentTables& tables,
+                  mapper::TiledMapLayout& layout, const std::string& name) {
+  const auto tiles = mapper::exporter::PaletteTiles(tables, "tiles");
+  for (const SegmentKind kind : mapper::kSegmentKinds) {
+    layout.values[kind] = tables[kind].values;
+    layout.tilesets[kind] = TilesetSource(kind);
+    std::ofstream(FolderOf(name) + "/" + layout.tilesets[kind],
+                  std::ios::binary)
+        << mapper::TiledTilesetText({mapper::Traits(kind).keyword,
+                                     layout.tile_width, layout.tile_height,
+                                     tiles[kind]});
+  }
+}
+
 // Terrain of eight kinds, a town in one hexagon of five, a unit in one of
 // thirty: pseudo-random, the same every run.
 void Write(int side, const char* name) {
@@ -61,15 +92,16 @@ void Write(int side, const char* name) {
   layout.tile_width = 28;
   layout.tile_height = 32;
   layout.hex_side = 16;
+  mapper::SegmentTables tables;
   for (int k = 0; k < 8; ++k) {
-    layout.tiles[SegmentKind::kTerrain].push_back(
-        {static_cast<unsigned char>('a' + k), static_cast<std::int16_t>(k),
-         "terrain", "tiles/t.svg"});
+    tables[SegmentKind::kTerrain].values['a' + k] =
+        static_cast<std::int16_t>(k);
   }
-  layout.tiles[SegmentKind::kObject] = {{' ', 0, "", "tiles/o.svg"},
-                                        {'#', 3, "town", "tiles/o3.svg"}};
-  layout.tiles[SegmentKind::kVehicle] = {{' ', -1, "", "tiles/v.svg"},
-                                         {'A', 261, "tank", "tiles/v1.svg"}};
+  tables[SegmentKind::kObject].values[' '] = 0;
+  tables[SegmentKind::kObject].values['#'] = 3;
+  tables[SegmentKind::kVehicle].values[' '] = -1;
+  tables[SegmentKind::kVehicle].values['A'] = 261;
+  WritePalette(tables, layout, name);
   layout.empty[SegmentKind::kObject] = 0;
   layout.empty[SegmentKind::kVehicle] = -1;
   std::FILE* file = std::fopen(name, "wb");
@@ -94,7 +126,7 @@ void Write(int side, const char* name) {
   std::fclose(file);
 }
 
-// Every character of each section a tile; an empty vehicle cell is no unit
+// Every value of each section a tile; an empty vehicle cell is no unit
 // where the table has a character for that.
 void FromMaps(const char* table_name, const std::string& base,
               const char* name) {
@@ -119,16 +151,10 @@ void FromMaps(const char* table_name, const std::string& base,
   layout.tile_width = 28;
   layout.tile_height = 32;
   layout.hex_side = 16;
-  for (const SegmentKind kind : mapper::kSegmentKinds) {
-    const mapper::TableValues& values = tables[kind].values;
-    for (int code = 1; code < 256; ++code) {
-      if (!mapper::StandsForValue(values[code])) continue;
-      layout.tiles[kind].push_back(
-          {static_cast<unsigned char>(code), values[code], "", "tiles/t.svg"});
-      if (kind == SegmentKind::kVehicle && values[code] == -1) {
-        layout.empty[kind] = -1;
-      }
-    }
+  WritePalette(tables, layout, name);
+  const mapper::TableValues& vehicles = tables[SegmentKind::kVehicle].values;
+  if (std::ranges::find(vehicles, mapper::kNoUnit) != vehicles.end()) {
+    layout.empty[SegmentKind::kVehicle] = mapper::kNoUnit;
   }
   std::FILE* file = std::fopen(name, "wb");
   if (file == nullptr) std::exit(1);
@@ -145,8 +171,11 @@ void FromMaps(const char* table_name, const std::string& base,
 }
 
 void Read(const char* name) {
-  const mapper::TiledMap map =
-      mapper::ReadTiledMap(name, FileBlocks(name), nullptr);
+  const mapper::TiledMap map = mapper::ReadTiledMap(
+      name, FileBlocks(name),
+      [&](const std::string& source) -> std::optional<mapper::BlockSource> {
+        return FileBlocks((FolderOf(name) + "/" + source).c_str());
+      });
   CountingSink sink;
   mapper::ReadTiledCells(name, map, FileBlocks(name), sink);
   std::printf("%zu cells filled\n", sink.filled);

@@ -128,7 +128,8 @@ std::string PaintingText(const PerSegment<std::size_t>& painting) {
 TiledKeptParts KeepDesignerParts(const std::string& map_name,
                                  MissionReader& mission, MapSize size,
                                  const SegmentTables& tables,
-                                 bool discard_painting) {
+                                 bool discard_painting,
+                                 const PerSegment<std::string>& palette_files) {
   if (KindOf(map_name) != FileKind::kRegular) return {};
   const TilesetFiles tileset_files =
       [&](const std::string& source) -> std::optional<BlockSource> {
@@ -141,7 +142,8 @@ TiledKeptParts KeepDesignerParts(const std::string& map_name,
   try {
     const TiledMap map =
         ReadTiledMap(map_name, FileBlockSource(map_name), tileset_files);
-    kept = ReadTiledKeptParts(map_name, map, FileBlockSource(map_name));
+    kept = ReadTiledKeptParts(map_name, map, FileBlockSource(map_name),
+                              palette_files);
     PaintingCount count(map, mission, size, tables);
     ReadTiledCells(map_name, map, FileBlockSource(map_name), count);
     for (const SegmentKind kind : kSegmentKinds) {

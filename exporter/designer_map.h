@@ -18,9 +18,12 @@ namespace mapper::exporter {
 // painted cannot be told. Refuses a map that cannot be read as well. With
 // `discard_painting` neither is refused: the painting is written over, an
 // unreadable map replaced whole.
+// The tilesets the export writes anew are the segments' (ReadTiledKeptParts),
+// palette_files the palette's tileset files as the map names them.
 TiledKeptParts KeepDesignerParts(const std::string& map_name,
                                  MissionReader& mission, MapSize size,
                                  const SegmentTables& tables,
-                                 bool discard_painting);
+                                 bool discard_painting,
+                                 const PerSegment<std::string>& palette_files);
 
 }  // namespace mapper::exporter

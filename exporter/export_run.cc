@@ -51,8 +51,7 @@ SegmentTables LoadTable(Console& console, const std::string& table_name) {
   return tables;
 }
 
-// The table, the maps and the Tiled map: the files the run writes, but
-// the tile images, which are known once the table is.
+// The table, the maps and the Tiled map: the files the run writes.
 std::vector<std::string> Outputs(const ExportNames& names) {
   std::vector<std::string> files = names.files.Files();
   files.erase(files.begin());
@@ -60,19 +59,36 @@ std::vector<std::string> Outputs(const ExportNames& names) {
   return files;
 }
 
+// With them, the palette's tileset files, which the run writes where they
+// change (TiledExport) and which stand in the lock for the palette's
+// images.
+std::vector<std::string> OutputsAndPalette(const ExportNames& names) {
+  std::vector<std::string> files = Outputs(names);
+  if (names.palette) {
+    files.insert(files.end(), names.palette->tilesets.begin(),
+                 names.palette->tilesets.end());
+  }
+  return files;
+}
+
 // What an output is, for a refusal: "translation table", "terrain map",
-// "Tiled map", in the order of Outputs.
+// "Tiled map", "terrain tileset file", in the order of OutputsAndPalette.
 std::string OutputRole(std::size_t output) {
+  constexpr std::size_t kTiledMap = 1 + kSegmentTraits.size();
   if (output == 0) return "translation table";
-  if (output > kSegmentTraits.size()) return "Tiled map";
-  return std::string(kSegmentTraits[output - 1].word) + " map";
+  if (output < kTiledMap) {
+    return std::string(kSegmentTraits[output - 1].word) + " map";
+  }
+  if (output == kTiledMap) return "Tiled map";
+  return std::string(kSegmentTraits[output - kTiledMap - 1].word) +
+         " tileset file";
 }
 
 // Refuses a file the run would write under two of its names: a table or map
 // that is the mission file itself, or two outputs that are one file. Before
 // the mission is read as a table or anything is written.
 void RefuseOneFileTwice(const RunLock& lock, const ExportNames& names) {
-  const std::vector<std::string> outputs = Outputs(names);
+  const std::vector<std::string> outputs = OutputsAndPalette(names);
   const std::string& mission = names.files.mission;
   for (std::size_t k = 0; k < outputs.size(); ++k) {
     if (lock.SameFile(outputs[k], mission)) {
@@ -97,13 +113,14 @@ void RunExport(Console& console, std::span<const std::string_view> arguments,
   const ExportNames export_names =
       ProcessCommandLine(console, arguments, tiled_layout.has_value());
   const FileNames& names = export_names.files;
-  RunLock lock({names.mission}, Outputs(export_names));
+  RunLock lock({names.mission}, OutputsAndPalette(export_names));
   RefuseOneFileTwice(lock, export_names);
   // Open for the whole run: discovery and each map read the segments again.
   MissionReader mission(names.mission, MissionReader::Access::kRead);
   const MapSize size = LoadMap(console, mission);
   SegmentTables tables = LoadTable(console, names.table);
-  // After the table is read, whose own failures come first.
+  // After the table is read, whose own failures come first; the palette's
+  // files once it is known which of them change.
   for (const std::string& output : Outputs(export_names)) {
     CheckReplaceable(output);
   }
@@ -112,8 +129,9 @@ void RunExport(Console& console, std::span<const std::string_view> arguments,
   // their files.
   std::optional<TiledExport> tiled_export;
   if (tiled_layout) {
-    tiled_export.emplace(*export_names.tiled, names.mission, tables, mission,
-                         size, *tiled_layout, discard_painting);
+    tiled_export.emplace(*export_names.tiled, *export_names.palette,
+                         names.mission, lock, tables, mission, size,
+                         *tiled_layout, discard_painting);
   }
 
   OutputBatch outputs;
@@ -121,7 +139,7 @@ void RunExport(Console& console, std::span<const std::string_view> arguments,
     WriteAsciiMap(console, tables[kind].values, mission.Segment(kind, size),
                   size, names.maps[kind], kMapTitles[Index(kind)], outputs);
   }
-  if (tiled_export) tiled_export->Write(mission, tables, outputs);
+  if (tiled_export) tiled_export->Write(mission, outputs);
   mission.Close();
   for (SegmentKind kind : kSegmentKinds) {
     WriteTableSection(console, kind, tables[kind], names.table, names.mission,

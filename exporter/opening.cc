@@ -1,6 +1,7 @@
 #include "exporter/opening.h"
 
 #include <string>
+#include <vector>
 
 #include "files/file_access.h"
 #include "format/tiled_json_walk.h"
@@ -73,26 +74,32 @@ void DrawDiagram(Console& console, const ExportNames& export_names) {
   console.WriteName(names.maps[SegmentKind::kVehicle]);
   console.LineEnd();
   if (export_names.tiled) {
-    // Under the maps: the Tiled map and its images.
+    // Under the maps: the Tiled map and its palette.
     const std::string indent(margin.size() + edge.size() + 8, ' ');
-    console.Write(indent);
-    console.WriteName(export_names.tiled->map);
-    console.LineEnd();
-    console.Write(indent);
-    console.WriteName(export_names.tiled->tiles + "/");
-    console.LineEnd();
+    std::vector<std::string> files = {export_names.tiled->map};
+    files.insert(files.end(), export_names.palette->tilesets.begin(),
+                 export_names.palette->tilesets.end());
+    files.push_back(export_names.palette->images + "/");
+    for (const std::string& file : files) {
+      console.Write(indent);
+      console.WriteName(file);
+      console.LineEnd();
+    }
   }
   console.LineEnd();
 }
 
-// The Tiled map names its images' folder after the base, in JSON, which
-// must be UTF-8: Tiled refuses a map that is not.
-void RefuseBaseTiledCannotRead(std::string_view base) {
-  if (IsUtf8(base)) return;
-  RefuseTiled("The map base name " + std::string(base),
-              " is not UTF-8, which a Tiled map must be to name its "
-              "images; choose a UTF-8 name for --tiled; nothing is "
-              "written.");
+// The Tiled map names its tileset files, in JSON, which must be UTF-8:
+// Tiled refuses a map that is not.
+void RefuseTilesetsTiledCannotRead(const ExportNames& names) {
+  for (const std::string& source : names.palette->in_map) {
+    if (IsUtf8(source)) continue;
+    RefuseTiled("The Tiled map " + names.tiled->map,
+                " would name its tileset file " + source +
+                    ", which is not UTF-8 as a Tiled map must be; choose "
+                    "UTF-8 names for the translation table and its folder "
+                    "for --tiled; nothing is written.");
+  }
 }
 
 }  // namespace
@@ -106,12 +113,15 @@ ExportNames ProcessCommandLine(Console& console,
   names.files.table = ArgumentOr(arguments, 1, kDefaultTableName);
   const std::string_view base = ArgumentOr(arguments, 2, kDefaultMapBase);
   names.files.maps = MapFileNames(base);
-  if (tiled) names.tiled = TiledNames(base);
+  if (tiled) {
+    names.tiled = TiledNames(base);
+    names.palette = PaletteNamesOf(names.files.table, names.tiled->map);
+  }
   WriteNote(console, arguments, names);
   CheckFilePresent(names.files.mission);
   DrawDiagram(console, names);
   console.NormalAttribute();
-  if (tiled) RefuseBaseTiledCannotRead(base);
+  if (tiled) RefuseTilesetsTiledCannotRead(names);
   return names;
 }
 

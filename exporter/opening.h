@@ -4,15 +4,18 @@
 #include <span>
 #include <string_view>
 
+#include "files/palette_names.h"
 #include "run/file_names.h"
 #include "screen/console.h"
 
 namespace mapper::exporter {
 
-// The files of an export: the Tiled map's where it writes one.
+// The files of an export: the Tiled map's and its palette's where it
+// writes one.
 struct ExportNames {
   FileNames files;
   std::optional<TiledFileNames> tiled;
+  std::optional<PaletteNames> palette;
 };
 
 // Banner, note, the presence check of the mission file and the diagram of

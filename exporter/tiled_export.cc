@@ -5,11 +5,13 @@
 #include <span>
 
 #include "base/stop.h"
+#include "drawing/hex_geometry.h"
 #include "drawing/value_drawing.h"
 #include "exporter/designer_map.h"
+#include "exporter/palette.h"
 #include "files/file_access.h"
 #include "format/codes_by_value.h"
-#include "format/cp437.h"
+#include "format/tiled_tileset_writer.h"
 #include "format/unit_description.h"
 #include "format/value_counts.h"
 
@@ -21,34 +23,6 @@ namespace {
 constexpr int kTileScale = 4;
 // Hexagons read from the mission at a time.
 constexpr std::size_t kPiece = 65536;
-
-// "terrain-065.svg": the segment's word and the character's code.
-std::string ImageName(SegmentKind kind, unsigned char code) {
-  std::string name(Traits(kind).word);
-  name += '-';
-  name += static_cast<char>('0' + code / 100);
-  name += static_cast<char>('0' + code / 10 % 10);
-  name += static_cast<char>('0' + code % 10);
-  return name + ".svg";
-}
-
-// The characters of each section, which discovery gave every value of the
-// mission: one tile each.
-PerSegment<std::vector<TiledTileEntry>> Tiles(const SegmentTables& tables,
-                                              const std::string& folder) {
-  PerSegment<std::vector<TiledTileEntry>> tiles;
-  for (const SegmentKind kind : kSegmentKinds) {
-    const TranslationTable& table = tables[kind];
-    for (int code = 1; code <= 255; ++code) {
-      if (!StandsForValue(table.values[code])) continue;
-      const auto character = static_cast<unsigned char>(code);
-      tiles[kind].push_back({character, table.values[code],
-                             TrimmedUtf8(table.comments[code].Text()),
-                             NameIn(folder, ImageName(kind, character))});
-    }
-  }
-  return tiles;
-}
 
 // The segment's values a piece at a time.
 template <typename Take>
@@ -76,82 +50,104 @@ std::optional<std::int16_t> MostCommonObject(MissionReader& mission,
   return counts.MostCommon();
 }
 
-// Whether ImageName gives this name to any character.
-bool IsImageName(std::string_view name) {
+// Whether an older export named an image of the map's own so: a segment's
+// word and a character's code in three digits, "terrain-065.svg".
+bool IsOlderImageName(std::string_view name) {
   for (const SegmentKind kind : kSegmentKinds) {
-    for (int code = 1; code <= 255; ++code) {
-      if (ImageName(kind, static_cast<unsigned char>(code)) == name) {
-        return true;
-      }
+    const std::string_view word = Traits(kind).word;
+    if (name.size() != word.size() + 8 || !name.starts_with(word) ||
+        name[word.size()] != '-' || !name.ends_with(".svg")) {
+      continue;
     }
+    const std::string_view digits = name.substr(word.size() + 1, 3);
+    if (!std::ranges::all_of(digits,
+                             [](char c) { return c >= '0' && c <= '9'; })) {
+      return false;
+    }
+    const int code =
+        (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
+    return code >= 1 && code <= 255;
   }
   return false;
-}
-
-// The images of the export's own naming in the folder that no tile names
-// any more: those of characters the table no longer has. Nothing else in
-// the folder is the export's to remove.
-std::vector<std::string> LeftoverImages(
-    const std::string& folder, const std::vector<std::string>& images) {
-  std::vector<std::string> leftovers;
-  for (const std::string& name : NamesInFolder(folder)) {
-    const std::string image = folder + "/" + name;
-    if (IsImageName(name) &&
-        std::find(images.begin(), images.end(), image) == images.end() &&
-        KindOf(image) == FileKind::kRegular) {
-      leftovers.push_back(image);
-    }
-  }
-  return leftovers;
 }
 
 }  // namespace
 
 TiledExport::TiledExport(const TiledFileNames& names,
-                         const std::string& mission,
+                         const PaletteNames& palette,
+                         const std::string& mission, const RunLock& lock,
                          const SegmentTables& tables,
                          MissionReader& mission_file, MapSize size,
                          Layout layout, bool discard_painting)
-    : names_(names), geometry_(layout, size) {
+    : names_(names) {
   layout_.kept = KeepDesignerParts(names.map, mission_file, size, tables,
-                                   discard_painting);
+                                   discard_painting, palette.in_map);
+  const HexGeometry geometry(layout, size);
   layout_.size = size;
   layout_.layout = layout;
-  layout_.tile_width = geometry_.HexWidth() * kTileScale;
-  layout_.tile_height = geometry_.HexHeight() * kTileScale;
+  layout_.tile_width = geometry.HexWidth() * kTileScale;
+  layout_.tile_height = geometry.HexHeight() * kTileScale;
   layout_.hex_side = HexGeometry::HexSide() * kTileScale;
-  layout_.tiles = Tiles(tables, names.tiles_in_map);
+  layout_.tilesets = palette.in_map;
+  for (const SegmentKind kind : kSegmentKinds) {
+    layout_.values[kind] = tables[kind].values;
+  }
   layout_.empty[SegmentKind::kObject] = MostCommonObject(mission_file, size);
   layout_.empty[SegmentKind::kVehicle] = kNoUnit;
-  for (const SegmentKind kind : kSegmentKinds) {
-    for (const TiledTileEntry& tile : layout_.tiles[kind]) {
-      images_.push_back(NameIn(names.tiles, ImageName(kind, tile.code)));
-    }
-  }
-  if (KindOf(names.tiles) == FileKind::kRegular) {
-    throw Refusal{names.tiles +
-                  " is a file, not the folder of the Tiled map's images; "
+
+  if (KindOf(palette.images) == FileKind::kRegular) {
+    throw Refusal{palette.images +
+                  " is a file, not the folder of the Tiled palette's images; "
                   "nothing is written."};
   }
-  // Before the images are locked, which the mission, locked for reading,
-  // would keep out.
-  const SystemFile mission_identity(mission, SystemFile::Access::kRead);
-  for (const std::string& image : images_) {
-    if (mission_identity.IsNamedBy(image)) {
-      throw Refusal{image + " would replace the mission file " + mission +
-                    " itself; nothing is written."};
+  const PerSegment<std::vector<TiledTileEntry>> tiles =
+      PaletteTiles(tables, palette.images_in_tilesets);
+  std::vector<PaletteFile> images;
+  for (const SegmentKind kind : kSegmentKinds) {
+    std::string text =
+        TiledTilesetText({Traits(kind).keyword, layout_.tile_width,
+                          layout_.tile_height, tiles[kind]});
+    if (!FileHolds(palette.tilesets[kind], text)) {
+      changed_.push_back({palette.tilesets[kind], std::move(text)});
+    }
+    for (const TiledTileEntry& tile : tiles[kind]) {
+      const std::string image = NameIn(
+          palette.images,
+          PaletteImageName(kind, static_cast<std::uint16_t>(tile.value)));
+      std::string svg =
+          ValueTile(kind, tile.value, tile.code, geometry, kTileScale);
+      if (!FileHolds(image, svg)) images.push_back({image, std::move(svg)});
     }
   }
-  if (MakeFolder(names.tiles)) {
-    made_folder_.name = names.tiles;
-  } else {
-    leftovers_ = LeftoverImages(names.tiles, images_);
+  // An image that exists and would change is the mission or another
+  // output only under another name, which the lock knows for an output.
+  const SystemFile mission_identity(mission, SystemFile::Access::kRead);
+  for (const PaletteFile& image : images) {
+    if (mission_identity.IsNamedBy(image.name)) {
+      throw Refusal{image.name + " would replace the mission file " + mission +
+                    " itself; nothing is written."};
+    }
+    if (lock.Writes(image.name)) {
+      throw Refusal{image.name +
+                    " is another of the files this run writes, under another "
+                    "name, which a run cannot write as both; nothing is "
+                    "written."};
+    }
   }
-  // The folder exists now, so that a new image's lock file has a place.
-  std::vector<std::string> written = images_;
-  written.insert(written.end(), leftovers_.begin(), leftovers_.end());
-  lock_.emplace(std::vector<std::string>{}, written);
-  for (const std::string& image : images_) CheckReplaceable(image);
+  for (const PaletteFile& file : changed_) CheckReplaceable(file.name);
+  for (const PaletteFile& image : images) CheckReplaceable(image.name);
+  if (!images.empty() && MakeFolder(palette.images)) {
+    made_folder_.name = palette.images;
+  }
+  std::ranges::move(images, std::back_inserter(changed_));
+  if (KindOf(names.tiles) == FileKind::kDirectory) {
+    for (const std::string& name : NamesInFolder(names.tiles)) {
+      const std::string image = NameIn(names.tiles, name);
+      if (IsOlderImageName(name) && KindOf(image) == FileKind::kRegular) {
+        older_images_.push_back(image);
+      }
+    }
+  }
 }
 
 TiledExport::MadeFolder::~MadeFolder() {
@@ -159,19 +155,18 @@ TiledExport::MadeFolder::~MadeFolder() {
 }
 
 void TiledExport::Finish() {
-  for (const std::string& leftover : leftovers_) RemoveFile(leftover);
-  lock_->Release();
   made_folder_.name.clear();
+  for (const std::string& image : older_images_) RemoveFile(image);
+  if (!older_images_.empty()) RemoveEmptyFolder(names_.tiles);
 }
 
 void TiledExport::Write(MissionReader& mission_file,
-                        const SegmentTables& tables,
                         OutputBatch& outputs) const {
   StagedFile& map = outputs.Create(names_.map);
   TiledMapWriter writer(layout_, map);
   std::string piece;
   for (const SegmentKind kind : kSegmentKinds) {
-    const CodesByValue codes(tables[kind].values);
+    const CodesByValue codes(layout_.values[kind]);
     // Each hexagon as its value's first character.
     ForEachPiece(mission_file, kind, layout_.size,
                  [&](std::span<const std::int16_t> values) {
@@ -186,12 +181,12 @@ void TiledExport::Write(MissionReader& mission_file,
   }
   writer.Finish();
   map.StartFlush();
-  std::size_t image = 0;
-  for (const SegmentKind kind : kSegmentKinds) {
-    for (const TiledTileEntry& tile : layout_.tiles[kind]) {
-      outputs.Create(images_[image++])
-          .Write(ValueTile(kind, tile.value, tile.code, geometry_, kTileScale));
-    }
+  for (const PaletteFile& file : changed_) {
+    StagedFile& staged = outputs.Create(file.name);
+    staged.Write(file.bytes);
+    // Its buffers go back now rather than at the commit: a first export
+    // stages hundreds of images.
+    staged.StartFlush();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "files/file_access.h"
 
+#include <optional>
 #include <utility>
 
 #include "base/stop.h"
@@ -89,6 +90,19 @@ std::string ReadFileContents(SystemFile file) {
     contents.append(buffer, got);
     if (got < sizeof buffer) return contents;
   }
+}
+
+bool FileHolds(const std::string& name, std::string_view bytes) {
+  std::optional<SystemFile> file;
+  try {
+    file.emplace(name, SystemFile::Access::kRead);
+  } catch (const Stop&) {
+    return false;
+  }
+  // A byte more than given, which a longer file has: one read answers.
+  std::string held(bytes.size() + 1, '\0');
+  held.resize(file->ReadAt(0, held.data(), held.size()));
+  return held == bytes;
 }
 
 }  // namespace mapper

@@ -136,6 +136,11 @@ std::string FolderOf(const std::string& name);
 // A name in a folder: "a/b" for "a" and "b", the bare name in ".".
 std::string NameIn(const std::string& folder, std::string_view name);
 
+// The name from the root of its file system, as the current folder leads
+// to it, without following links: "/home/ann/T.TBL" for "T.TBL" in
+// /home/ann; on Windows with its drive or share ("C:\\maps\\T.TBL").
+std::string AbsoluteName(const std::string& name);
+
 // The file that writing `name` replaces: where a symbolic link points.
 std::string ReplacementTarget(const std::string& name);
 
@@ -182,5 +187,9 @@ SystemFile OpenPresentFile(const std::string& name);
 
 // The whole file; a failure is thrown as a FileFailure.
 std::string ReadFileContents(SystemFile file);
+
+// Whether the named file holds exactly these bytes: false where it is not a
+// regular file or cannot be opened.
+bool FileHolds(const std::string& name, std::string_view bytes);
 
 }  // namespace mapper

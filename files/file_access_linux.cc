@@ -473,6 +473,17 @@ bool RemoveFileIfAllowed(const std::string& name) {
   ThrowErrno("remove", name);
 }
 
+std::string AbsoluteName(const std::string& name) {
+  if (name.starts_with('/')) return name;
+  ThrowIfInterrupted();
+  const std::unique_ptr<char, void (*)(void*)> current(getcwd(nullptr, 0),
+                                                       std::free);
+  if (!current) ThrowErrno("find the current folder of", name);
+  std::string absolute = current.get();
+  if (!absolute.ends_with('/')) absolute += '/';
+  return absolute + name;
+}
+
 bool MakeFolder(const std::string& name) {
   if (Retrying([&] { return mkdir(name.c_str(), 0777); }) == 0) return true;
   if (errno == EEXIST && KindOf(name) == FileKind::kDirectory) return false;

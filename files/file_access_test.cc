@@ -81,5 +81,24 @@ TEST(Folders, ListTheirNames) {
       << "a file";
 }
 
+// Only a regular file of exactly the bytes holds them: not one that
+// begins or ends with them, nor a folder, nor nothing.
+TEST(FileHolds, OnlyTheSameBytes) {
+  const testing::ScratchDirectory directory;
+  const auto name = [&](const char* own) {
+    return (directory.path() / own).string();
+  };
+  directory.Write("tile.svg", "<svg/>");
+  directory.Write("empty.svg", "");
+  std::filesystem::create_directory(directory.path() / "folder");
+  EXPECT_TRUE(FileHolds(name("tile.svg"), "<svg/>"));
+  EXPECT_TRUE(FileHolds(name("empty.svg"), ""));
+  EXPECT_FALSE(FileHolds(name("tile.svg"), "<svg/"));
+  EXPECT_FALSE(FileHolds(name("tile.svg"), "<svg/>\n"));
+  EXPECT_FALSE(FileHolds(name("tile.svg"), "<SVG/>"));
+  EXPECT_FALSE(FileHolds(name("absent.svg"), ""));
+  EXPECT_FALSE(FileHolds(name("folder"), ""));
+}
+
 }  // namespace
 }  // namespace mapper

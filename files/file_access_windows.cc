@@ -435,6 +435,24 @@ bool RemoveFileIfAllowed(const std::string& name) {
   ThrowLastError("remove", name);
 }
 
+std::string AbsoluteName(const std::string& name) {
+  ThrowIfInterrupted();
+  const std::wstring wide = Utf16(name);
+  std::wstring absolute(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(absolute.size()),
+                         absolute.data(), nullptr);
+    if (size == 0) ThrowLastError("find the current folder of", name);
+    if (size < absolute.size()) {
+      absolute.resize(size);
+      return Utf8(absolute);
+    }
+    // Too small: size is what it takes, with the terminating zero.
+    absolute.resize(size);
+  }
+}
+
 bool MakeFolder(const std::string& name) {
   if (CreateDirectoryW(Utf16(name).c_str(), nullptr)) return true;
   if (GetLastError() == ERROR_ALREADY_EXISTS &&

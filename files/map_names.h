@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "files/file_access.h"
 #include "format/segment.h"
 
 namespace mapper {
@@ -17,20 +16,15 @@ inline PerSegment<std::string> MapFileNames(std::string_view base) {
   return names;
 }
 
-// The Tiled map of a map base, and the folder of its tile images beside it.
+// The Tiled map of a map base, and the folder beside it where exports
+// before the campaign palette (palette_names.h) put its tile images.
 struct TiledFileNames {
   std::string map;    // base + ".tmj"
   std::string tiles;  // base + ".tiles"
-  // The folder as the map names it, relative to the map's own folder.
-  std::string tiles_in_map;
 };
 
 inline TiledFileNames TiledNames(std::string_view base) {
-  const std::size_t folder_end = base.find_last_of(kNameSeparators);
-  const std::string_view own =
-      folder_end == std::string_view::npos ? base : base.substr(folder_end + 1);
-  return {std::string(base) + ".tmj", std::string(base) + ".tiles",
-          std::string(own) + ".tiles"};
+  return {std::string(base) + ".tmj", std::string(base) + ".tiles"};
 }
 
 }  // namespace mapper

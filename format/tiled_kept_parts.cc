@@ -65,11 +65,17 @@ enum class Target : std::uint8_t {
 // a time, and passes over the rest.
 class Keeper : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Keeper> {
  public:
-  Keeper(const TiledMap& map, JsonBlockStream& stream)
+  Keeper(const TiledMap& map, JsonBlockStream& stream,
+         const PerSegment<std::string>& own_files)
       : map_(map), stream_(stream) {
-    for (const SegmentKind kind : kSegmentKinds) {
-      const TiledTileset* own = map.TilesetNamed(map.SegmentLayer(kind).name);
-      if (own != nullptr) segment_tilesets_.push_back(own->first_gid);
+    for (const TiledTileset& tileset : map.tilesets) {
+      const bool named = std::ranges::any_of(kSegmentKinds, [&](auto kind) {
+        return tileset.name == map.SegmentLayer(kind).name;
+      });
+      const bool own_file =
+          !tileset.source.empty() &&
+          std::ranges::find(own_files, tileset.source) != own_files.end();
+      if (named || own_file) segment_tilesets_.push_back(tileset.first_gid);
     }
   }
 
@@ -363,11 +369,13 @@ void Keeper::Close() {
         break;
       }
       const TiledTileset* tileset = map_.TilesetOf(first);
+      // A collection's ids may go beyond its count of tiles.
       std::uint32_t end = first + 1;
-      if (tileset != nullptr && tileset->tile_count) {
-        end = first + *tileset->tile_count;
-      } else if (tileset != nullptr && !tileset->tiles.empty()) {
-        end = first + tileset->tiles.back().id + 1;
+      if (tileset != nullptr) {
+        end = std::max(end, first + tileset->tile_count.value_or(0));
+        if (!tileset->tiles.empty()) {
+          end = std::max(end, first + tileset->tiles.back().id + 1);
+        }
       }
       parts_.tilesets.push_back({first, end, std::move(json)});
       break;
@@ -390,9 +398,10 @@ TiledKeptParts Keeper::Parts() && {
 }  // namespace
 
 TiledKeptParts ReadTiledKeptParts(const std::string& map_name,
-                                  const TiledMap& map, BlockSource blocks) {
+                                  const TiledMap& map, BlockSource blocks,
+                                  const PerSegment<std::string>& own_files) {
   JsonBlockStream stream(std::move(blocks));
-  Keeper keeper(map, stream);
+  Keeper keeper(map, stream, own_files);
   rapidjson::Reader reader;
   // The map was read once already: what is no JSON was refused then.
   if (!reader.Parse<rapidjson::kParseInsituFlag |

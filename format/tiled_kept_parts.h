@@ -63,7 +63,12 @@ struct TiledKeptParts {
 
 // Reads the designer's parts of a map that ReadTiledMap read, its text
 // again, a block at a time; the segment layers' data is skipped unread.
+// The tilesets that are the export's own, not kept, are those named after a
+// segment layer (a tileset file's by the name in the file), embedded or in
+// a file, and those whose source is one of own_files (the palette's tileset
+// files as the export names them, whatever their names say now).
 TiledKeptParts ReadTiledKeptParts(const std::string& map_name,
-                                  const TiledMap& map, BlockSource blocks);
+                                  const TiledMap& map, BlockSource blocks,
+                                  const PerSegment<std::string>& own_files);
 
 }  // namespace mapper

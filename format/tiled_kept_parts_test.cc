@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "format/tiled_map_reader.h"
 
@@ -81,9 +84,54 @@ TEST(TiledKeptPartsTest, KeepsTheDesignersPartsAroundTheSegmentLayers) {
   for (const std::size_t block :
        {std::size_t{1}, std::size_t{7}, kMap.size()}) {
     SCOPED_TRACE(block);
-    EXPECT_EQ(ReadTiledKeptParts("M.tmj", map, InBlocksOf(kMap, block)),
+    EXPECT_EQ(ReadTiledKeptParts("M.tmj", map, InBlocksOf(kMap, block), {}),
               expected);
   }
+}
+
+// The segments' tilesets are the export's whether it finds them by their
+// names or by their files: a palette file whose tileset the designer
+// renamed is still the export's, while a tileset of the designer's keeps
+// the room its ids take, which may go beyond its count of tiles.
+TEST(TiledKeptPartsTest, LeavesOutTheSegmentsTilesetsByNameOrByFile) {
+  const std::string map_text = R"({
+ "height": 1, "orientation": "hexagonal", "width": 1,
+ "layers": [
+  {"data": [0], "height": 1, "name": "TERRAIN", "type": "tilelayer",
+   "width": 1},
+  {"data": [0], "height": 1, "name": "OBJECT", "type": "tilelayer",
+   "width": 1},
+  {"data": [0], "height": 1, "name": "VEHICLE", "type": "tilelayer",
+   "width": 1}],
+ "tilesets": [
+  {"firstgid": 1, "source": "T.terrain.tsj"},
+  {"firstgid": 65537, "source": "../old/T.object.tsj"},
+  {"firstgid": 131073, "name": "VEHICLE", "tilecount": 1},
+  {"firstgid": 196609, "source": "marks.tsj"}]
+})";
+  const auto tileset = [](const std::string& name, const std::string& tiles) {
+    return R"({"name": ")" + name + R"(", "tilecount": 2, "tiles": )" + tiles +
+           "}";
+  };
+  const std::map<std::string, std::string> files = {
+      {"T.terrain.tsj", tileset("my terrain", "[]")},
+      {"../old/T.object.tsj", tileset("OBJECT", "[]")},
+      {"marks.tsj", tileset("marks", R"([{"id": 0}, {"id": 9}])")}};
+  const TilesetFiles tileset_files =
+      [&](const std::string& source) -> std::optional<BlockSource> {
+    return InBlocksOf(files.at(source), 1 << 20);
+  };
+  const TiledMap map =
+      ReadTiledMap("M.tmj", InBlocksOf(map_text, 1 << 20), tileset_files);
+  PerSegment<std::string> own_files;
+  own_files[SegmentKind::kTerrain] = "T.terrain.tsj";
+  own_files[SegmentKind::kObject] = "T.object.tsj";
+  own_files[SegmentKind::kVehicle] = "T.vehicle.tsj";
+  const TiledKeptParts kept = ReadTiledKeptParts(
+      "M.tmj", map, InBlocksOf(map_text, 1 << 20), own_files);
+  const std::vector<TiledKeptTileset> expected = {
+      {196609, 196619, R"({"firstgid":196609,"source":"marks.tsj"})"}};
+  EXPECT_EQ(kept.tilesets, expected);
 }
 
 }  // namespace

@@ -1,86 +1,18 @@
 #include "format/tiled_map_writer.h"
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/reader.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
 
-#include "format/cp437.h"
+#include "format/tiled_json_writer.h"
 
 namespace mapper {
 
-class TiledMapWriter::Json {
+class TiledMapWriter::Json : public TiledJsonWriter {
  public:
-  // RapidJSON's output stream on a byte sink, in pieces of 64 KB.
-  class SinkStream {
-   public:
-    using Ch = char;
+  using TiledJsonWriter::TiledJsonWriter;
 
-    explicit SinkStream(ByteSink& out) : out_(out) { buffer_.reserve(kSize); }
-    void Put(Ch c) {
-      buffer_.push_back(c);
-      if (buffer_.size() == kSize) Flush();
-    }
-    void Write(std::string_view bytes) {
-      buffer_ += bytes;
-      if (buffer_.size() >= kSize) Flush();
-    }
-    void Flush() {
-      out_.Write(buffer_);
-      buffer_.clear();
-    }
-
-   private:
-    static constexpr std::size_t kSize = 65536;
-    ByteSink& out_;
-    std::string buffer_;
-  };
-
-  explicit Json(ByteSink& out) : stream(out), writer(stream) {
-    writer.SetIndent(' ', 1);
-  }
-
-  void Key(std::string_view key) {
-    writer.Key(key.data(), static_cast<rapidjson::SizeType>(key.size()));
-  }
-  void String(std::string_view text) {
-    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
-  }
-  void Member(std::string_view key, std::string_view text) {
-    Key(key);
-    String(text);
-  }
-  void Member(std::string_view key, std::int64_t number) {
-    Key(key);
-    writer.Int64(number);
-  }
-  // A custom property as Tiled writes it.
-  void Property(std::string_view name, std::string_view type) {
-    writer.StartObject();
-    Member("name", name);
-    Member("type", type);
-    Key("value");
-  }
-  void IntProperty(std::string_view name, std::int64_t value) {
-    Property(name, "int");
-    writer.Int64(value);
-    writer.EndObject();
-  }
-  void StringProperty(std::string_view name, std::string_view value) {
-    Property(name, "string");
-    String(value);
-    writer.EndObject();
-  }
-
-  // A value kept as JSON text, laid out as the rest.
-  void Kept(const std::string& json) {
-    rapidjson::Reader reader;
-    rapidjson::StringStream in(json.c_str());
-    reader.Parse<rapidjson::kParseFullPrecisionFlag>(in, writer);
-  }
   // Before the member `key` of the export's own: the kept members whose
   // keys come first, in the order Tiled writes keys; whether one was `key`
   // itself, which then stands in place of the export's.
@@ -101,22 +33,20 @@ class TiledMapWriter::Json {
       Kept(member.json);
     }
   }
-
-  SinkStream stream;
-  rapidjson::PrettyWriter<SinkStream> writer;
 };
 
 namespace {
 
+// Each segment tileset's room for ids: one for every value.
+constexpr std::uint32_t kSegmentGids = 65536;
+
 // The first gid of the segments' tilesets: 1, unless a designer's tileset
 // begins before they would end; then after the designer's.
 std::uint32_t SegmentsFirstGid(const TiledMapLayout& layout) {
-  std::uint32_t tiles = 0;
-  for (const SegmentKind kind : kSegmentKinds) {
-    tiles += static_cast<std::uint32_t>(layout.tiles[kind].size());
-  }
+  const auto room =
+      static_cast<std::uint32_t>(kSegmentGids * kSegmentKinds.size());
   const std::vector<TiledKeptTileset>& kept = layout.kept.tilesets;
-  if (kept.empty() || kept.front().first_gid > tiles) return 1;
+  if (kept.empty() || kept.front().first_gid > room) return 1;
   std::uint32_t end = 1;
   for (const TiledKeptTileset& tileset : kept) {
     end = std::max(end, tileset.end_gid);
@@ -124,25 +54,32 @@ std::uint32_t SegmentsFirstGid(const TiledMapLayout& layout) {
   return end;
 }
 
+// A segment tileset's first gid, the segments' first given.
+std::uint32_t FirstGidOf(SegmentKind kind, std::uint32_t segments_first) {
+  return segments_first +
+         kSegmentGids * static_cast<std::uint32_t>(Index(kind));
+}
+
 }  // namespace
 
 TiledMapWriter::TiledMapWriter(const TiledMapLayout& layout, ByteSink& out)
     : layout_(layout), json_(std::make_unique<Json>(out)) {
-  // The tilesets' gids follow one another, in segment order.
   first_gid_ = SegmentsFirstGid(layout);
-  std::uint32_t gid = first_gid_;
   for (const SegmentKind kind : kSegmentKinds) {
-    for (const TiledTileEntry& tile : layout.tiles[kind]) {
-      const bool empty = layout.empty[kind] == tile.value;
-      CellText& cell = cell_texts_[kind][tile.code];
+    const std::uint32_t first = FirstGidOf(kind, first_gid_);
+    for (int code = 0; code < 256; ++code) {
+      const std::int16_t value = layout.values[kind][code];
+      if (!StandsForValue(value)) continue;
+      const std::uint32_t gid = layout.empty[kind] == value
+                                    ? 0
+                                    : first + static_cast<std::uint16_t>(value);
+      CellText& cell = cell_texts_[kind][code];
       cell.bytes[0] = ',';
       const char* end =
-          std::to_chars(cell.bytes + 1, cell.bytes + sizeof cell.bytes,
-                        empty ? 0 : gid)
+          std::to_chars(cell.bytes + 1, cell.bytes + sizeof cell.bytes, gid)
               .ptr;
-      gids_[kind][tile.code] = empty ? 0 : gid;
+      gids_[kind][code] = gid;
       cell.size = static_cast<std::uint8_t>(end - cell.bytes);
-      ++gid;
     }
   }
   row_text_.resize(static_cast<std::size_t>(layout.size.width) *
@@ -302,45 +239,11 @@ void TiledMapWriter::Finish() {
   for (auto tileset = kept_tilesets.begin(); tileset != before; ++tileset) {
     json.Kept(tileset->json);
   }
-  std::int64_t first_gid = first_gid_;
   for (const SegmentKind kind : kSegmentKinds) {
-    const auto& tiles = layout_.tiles[kind];
     writer.StartObject();
-    json.Member("columns", 0);
-    json.Member("firstgid", first_gid);
-    json.Key("grid");
-    writer.StartObject();
-    json.Member("height", 1);
-    json.Member("orientation", "orthogonal");
-    json.Member("width", 1);
+    json.Member("firstgid", std::int64_t{FirstGidOf(kind, first_gid_)});
+    json.Member("source", layout_.tilesets[kind]);
     writer.EndObject();
-    json.Member("margin", 0);
-    json.Member("name", Traits(kind).keyword);
-    json.Member("spacing", 0);
-    json.Member("tilecount", static_cast<std::int64_t>(tiles.size()));
-    json.Member("tileheight", layout_.tile_height);
-    json.Key("tiles");
-    writer.StartArray();
-    for (std::size_t id = 0; id < tiles.size(); ++id) {
-      const TiledTileEntry& tile = tiles[id];
-      writer.StartObject();
-      json.Member("id", static_cast<std::int64_t>(id));
-      json.Member("image", tile.image);
-      json.Member("imageheight", layout_.tile_height);
-      json.Member("imagewidth", layout_.tile_width);
-      json.Key("properties");
-      writer.StartArray();
-      const Utf8Glyph& glyph = kCp437Utf8[tile.code];
-      json.StringProperty("character", {glyph.bytes, glyph.size});
-      json.StringProperty("comment", tile.comment);
-      json.IntProperty("value", tile.value);
-      writer.EndArray();
-      writer.EndObject();
-    }
-    writer.EndArray();
-    json.Member("tilewidth", layout_.tile_width);
-    writer.EndObject();
-    first_gid += static_cast<std::int64_t>(tiles.size());
   }
   for (auto tileset = before; tileset != kept_tilesets.end(); ++tileset) {
     json.Kept(tileset->json);
@@ -356,8 +259,7 @@ void TiledMapWriter::Finish() {
   json.Member("width", layout_.size.width);
   json.KeptRest(kept);
   writer.EndObject();
-  json.stream.Put('\n');
-  json.stream.Flush();
+  json.End();
 }
 
 }  // namespace mapper

@@ -14,16 +14,9 @@
 #include "format/segment.h"
 #include "format/tiled_cells_record.h"
 #include "format/tiled_kept_parts.h"
+#include "format/translation_table.h"
 
 namespace mapper {
-
-// A tile of a segment's tileset: a character of the table's section.
-struct TiledTileEntry {
-  unsigned char code;
-  std::int16_t value;
-  std::string comment;  // UTF-8
-  std::string image;    // its path relative to the map, with '/'
-};
 
 // What a Tiled map says besides its cells.
 struct TiledMapLayout {
@@ -35,8 +28,12 @@ struct TiledMapLayout {
   int tile_width = 0;
   int tile_height = 0;
   int hex_side = 0;
-  // Each segment's tileset, in ascending code.
-  PerSegment<std::vector<TiledTileEntry>> tiles;
+  // Each segment's tileset file, as the map names it.
+  PerSegment<std::string> tilesets;
+  // What each character of each section stands for: a cell's tile is its
+  // value's, whose id in the tileset is the value as an unsigned 16-bit
+  // number.
+  PerSegment<TableValues> values;
   // The value that an empty cell of the layer stands for, if any.
   PerSegment<std::optional<std::int16_t>> empty;
   // The designer's parts of the map being replaced, written again around
@@ -45,17 +42,17 @@ struct TiledMapLayout {
 };
 
 // Writes a Tiled JSON map (.tmj) as it is made, streaming: the three
-// segments as tile layers TERRAIN, OBJECT and VEHICLE, bottom to top, with
-// one embedded tileset each whose tiles carry the custom properties `value`
-// (int), `character` and `comment` (strings); a layer with an `empty` value
+// segments as tile layers TERRAIN, OBJECT and VEHICLE, bottom to top, each
+// with its tileset file (TiledTilesetText); a layer with an `empty` value
 // says so in its int property `empty` and leaves the cells of that value
 // empty; its string property `exported` records the cells written
 // (CellsRecord). The cells are a JSON array of gids, one map row per line,
 // which Tiled keeps as it is (its "CSV" layer format) when it saves the map
 // again. The designer's layers, members and tilesets that the layout keeps
-// are written where they were, their JSON as it was; the segment tilesets'
-// gids follow one another from 1, or after the designer's tilesets where
-// those begin before they would end.
+// are written where they were, their JSON as it was. The segment tilesets'
+// first gids are 65536 apart, room for every id a value can have, so that
+// they never overlap however the tilesets grow: from 1, or after the
+// designer's tilesets where those begin before they would end.
 class TiledMapWriter {
  public:
   // Writes everything before the first cell.
@@ -63,8 +60,8 @@ class TiledMapWriter {
   ~TiledMapWriter();
 
   // The characters of the hexagons, row by row, a block at a time: first
-  // the terrain's, then the objects', then the vehicles'. Every one must be
-  // the code of a tile of its segment's tileset.
+  // the terrain's, then the objects', then the vehicles'. Every one must
+  // stand for a value in its segment's section.
   void Cells(std::string_view codes);
   // After the last vehicle hexagon.
   void Finish();
@@ -78,10 +75,10 @@ class TiledMapWriter {
 
   void WriteRow();
 
-  // A cell's gid as it follows another in a row: ",12". Eight bytes, so
-  // that one is copied in one store.
-  struct alignas(8) CellText {
-    char bytes[7];
+  // A cell's gid as it follows another in a row: ",12". Sixteen bytes,
+  // room for any gid, so that one is copied in one store.
+  struct alignas(16) CellText {
+    char bytes[15];
     std::uint8_t size;  // 0 for a code without a tile
   };
 

@@ -58,6 +58,18 @@ std::optional<UnitParts> SplitUnit(UnitCode unit) {
   return std::nullopt;
 }
 
+std::array<UnitCode, kKnownUnitCount> KnownUnits() {
+  std::array<UnitCode, kKnownUnitCount> units{};
+  std::size_t next = 0;
+  for (const NationalityFlag& nationality : kNationalities) {
+    for (std::size_t type = 0; type < kUnitTypeNames.size(); ++type) {
+      units[next++] = static_cast<UnitCode>(nationality.flag * 256 +
+                                            static_cast<int>(type));
+    }
+  }
+  return units;
+}
+
 std::string DescribeUnit(UnitCode unit) {
   if (unit == kNoUnit) return "No unit in this hexagon";
   const std::optional<UnitParts> parts = SplitUnit(unit);

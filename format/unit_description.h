@@ -41,6 +41,12 @@ struct UnitParts {
 // names no known type of any nationality.
 std::optional<UnitParts> SplitUnit(UnitCode unit);
 
+// Every unit the game describes: each nationality's flag with each unit
+// type, nationality by nationality in the order of their flags.
+inline constexpr std::size_t kKnownUnitCount =
+    kNationalityCount * kUnitTypeNames.size();
+std::array<UnitCode, kKnownUnitCount> KnownUnits();
+
 // The comment of a new vehicle entry: nationality and unit type of the unit,
 // "No unit in this hexagon" for -1, "Unknown type" otherwise.
 std::string DescribeUnit(UnitCode unit);

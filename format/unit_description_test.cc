@@ -39,6 +39,23 @@ INSTANTIATE_TEST_SUITE_P(
         UnitCase{16438, "Unknown type"}, UnitCase{768, "Unknown type"},
         UnitCase{-2, "Unknown type"}, UnitCase{-32768, "Unknown type"}));
 
+// Each of them once, and each a unit of its nationality and type.
+TEST(KnownUnits, AreEveryNationalityWithEveryType) {
+  std::set<UnitCode> seen;
+  std::size_t k = 0;
+  for (const UnitCode unit : KnownUnits()) {
+    EXPECT_TRUE(seen.insert(unit).second) << unit;
+    const std::optional<UnitParts> parts = SplitUnit(unit);
+    ASSERT_TRUE(parts) << unit;
+    EXPECT_EQ(static_cast<std::size_t>(parts->nationality),
+              k / kUnitTypeNames.size());
+    EXPECT_EQ(parts->type, k % kUnitTypeNames.size());
+    ++k;
+  }
+  EXPECT_EQ(seen.size(), 432u);
+  EXPECT_EQ(KnownUnits()[54 * 7 + 53], 16437);
+}
+
 TEST(UnitTypeNames, AreDistinctCapitalisedWordsOfThreeToTwelveLetters) {
   std::set<std::string_view> seen;
   for (std::string_view name : kUnitTypeNames) {

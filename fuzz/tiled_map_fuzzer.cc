@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/stop.h"
@@ -59,7 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   using namespace mapper;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    const TiledMap map = ReadTiledMap("37.tmj", SmallBlocks(text), {});
+    // Every tileset file it names a tileset of that name and no tiles, so
+    // that a map of the export's, whose tilesets are the palette's files,
+    // reads on to its cells.
+    const TiledMap map = ReadTiledMap(
+        "37.tmj", SmallBlocks(text),
+        [](const std::string& source) -> std::optional<BlockSource> {
+          return [file = "{\"name\": \"" + source + "\"}",
+                  given = false]() mutable -> std::string_view {
+            if (given) return {};
+            given = true;
+            return file;
+          };
+        });
     CheckedCells cells(map);
     ReadTiledCells("37.tmj", map, SmallBlocks(text), cells);
     cells.CheckCounts();

@@ -1,20 +1,28 @@
-// Whole runs of mapexport --tiled: the Tiled map and its tile images beside
-// the ASCII maps.
+// Whole runs of mapexport --tiled: the Tiled map beside the ASCII maps, and
+// the table's campaign palette, its tileset files and images, beside the
+// table.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "format/cp437.h"
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
+#include "testing/tiled_json.h"
 
 namespace mapper::testing {
 namespace {
@@ -22,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
+// A unit the game describes: blue transports.
 constexpr std::int16_t kTank = 0x0100 + 40;
 
 // 4 x 3 hexagons; object 7 the most common, one unit.
@@ -60,28 +69,45 @@ class TiledExport : public ::testing::Test {
   ProgramRun Export(std::vector<std::string> arguments = {"--tiled"}) {
     return RunIn(directory_, ProgramPath("mapexport"), arguments);
   }
-  rapidjson::Document Map() const {
-    rapidjson::Document map;
-    map.Parse(directory_.Read("37.tmj").c_str());
-    EXPECT_FALSE(map.HasParseError());
-    return map;
+  rapidjson::Document Json(const std::string& name) const {
+    rapidjson::Document json;
+    json.Parse(directory_.Read(name).c_str());
+    EXPECT_FALSE(json.HasParseError()) << name;
+    return json;
   }
-  // Every file under the directory, the images' folder's too, and when it
-  // was last written. Not the folders': under Windows a run may make and
-  // remove files of its own in them, which leaves every file as it was.
-  std::map<std::string, fs::file_time_type> AllWriteTimes() const {
-    std::map<std::string, fs::file_time_type> times;
+  rapidjson::Document Map() const { return Json("37.tmj"); }
+  // Every file under the directory, the images' folder's too, its number
+  // in the file system and when it was last written: a file replaced has a
+  // new number, whatever the clock's grain. Not the folders': under Windows
+  // a run may make and remove files of its own in them, which leaves every
+  // file as it was.
+  std::map<std::string, std::pair<ino_t, fs::file_time_type>> AllStamps()
+      const {
+    std::map<std::string, std::pair<ino_t, fs::file_time_type>> stamps;
     for (const auto& entry :
          fs::recursive_directory_iterator(directory_.path())) {
-      if (entry.is_regular_file()) {
-        times[entry.path().string()] = entry.last_write_time();
-      }
+      if (!entry.is_regular_file()) continue;
+      struct stat status {};
+      EXPECT_EQ(stat(entry.path().c_str(), &status), 0);
+      stamps[fs::relative(entry.path(), directory_.path()).string()] = {
+          status.st_ino, entry.last_write_time()};
     }
-    return times;
+    return stamps;
   }
 
   ScratchDirectory directory_;
 };
+
+// Every file under a folder, its subfolders' too, and its bytes, by path
+// within the folder; "<dir>" for a folder.
+std::map<std::string, std::string> AllFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    files[fs::relative(entry.path(), folder).string()] =
+        entry.is_regular_file() ? FileBytes(entry.path().string()) : "<dir>";
+  }
+  return files;
+}
 
 // A custom property of a tile or a layer, by name.
 const rapidjson::Value* Property(const rapidjson::Value& owner,
@@ -91,6 +117,85 @@ const rapidjson::Value* Property(const rapidjson::Value& owner,
     if (property["name"].GetString() == name) return &property["value"];
   }
   return nullptr;
+}
+
+// What a tile says of itself; no character for a value-only tile (a
+// designer's tile may have no comment either).
+struct Tile {
+  int value = 0;
+  std::optional<std::string> character;
+  std::string comment;
+  std::string image;
+};
+
+// The tiles of a tileset file by id.
+std::map<unsigned, Tile> TilesetTiles(const rapidjson::Value& tileset) {
+  std::map<unsigned, Tile> tiles;
+  for (const auto& tile : tileset["tiles"].GetArray()) {
+    const rapidjson::Value* character = Property(tile, "character");
+    const rapidjson::Value* comment = Property(tile, "comment");
+    tiles[tile["id"].GetUint()] = {
+        Property(tile, "value")->GetInt(),
+        character ? std::optional<std::string>(character->GetString())
+                  : std::nullopt,
+        comment ? comment->GetString() : "", tile["image"].GetString()};
+  }
+  return tiles;
+}
+
+// A map's gids as Tiled takes them: each the tile of the tileset of the
+// greatest first gid up to it, whose id is the gid less that first gid, in
+// the tileset files beside the map.
+class MapTiles {
+ public:
+  MapTiles(const ScratchDirectory& directory, const std::string& map_name) {
+    rapidjson::Document map;
+    map.Parse(directory.Read(map_name).c_str());
+    for (const auto& tileset : map["tilesets"].GetArray()) {
+      const unsigned first_gid = tileset["firstgid"].GetUint();
+      if (!tileset.HasMember("source")) {
+        tilesets_[first_gid] = TilesetTiles(tileset);
+        continue;
+      }
+      rapidjson::Document file;
+      file.Parse(directory.Read(tileset["source"].GetString()).c_str());
+      tilesets_[first_gid] = TilesetTiles(file);
+    }
+  }
+  // Nothing for a gid whose tileset lacks its tile.
+  std::optional<Tile> Of(unsigned gid) const {
+    auto tileset = tilesets_.upper_bound(gid);
+    if (gid == 0 || tileset == tilesets_.begin()) return std::nullopt;
+    --tileset;
+    const auto tile = tileset->second.find(gid - tileset->first);
+    if (tile == tileset->second.end()) return std::nullopt;
+    return tile->second;
+  }
+
+ private:
+  std::map<unsigned, std::map<unsigned, Tile>> tilesets_;
+};
+
+// The values of a map's cells as its tiles give them; an empty cell's is
+// its layer's `empty`.
+std::vector<int> CellValues(const ScratchDirectory& directory,
+                            const std::string& map_name,
+                            std::string_view layer_name) {
+  const MapTiles tiles(directory, map_name);
+  rapidjson::Document map;
+  map.Parse(directory.Read(map_name).c_str());
+  std::vector<int> values;
+  for (const auto& layer : map["layers"].GetArray()) {
+    if (layer["name"].GetString() != layer_name) continue;
+    const rapidjson::Value* empty = Property(layer, "empty");
+    for (const auto& gid : layer["data"].GetArray()) {
+      const std::optional<Tile> tile = tiles.Of(gid.GetUint());
+      values.push_back(gid.GetUint() == 0 && empty ? empty->GetInt()
+                       : tile                      ? tile->value
+                                                   : INT_MIN);
+    }
+  }
+  return values;
 }
 
 struct LayoutCase {
@@ -124,43 +229,33 @@ TEST_P(TiledLayouts, GiveTheMapItsStaggerSizeLayersAndTilesets) {
   EXPECT_EQ(map["width"].GetInt(), 4);
   EXPECT_EQ(map["height"].GetInt(), 3);
 
-  // Each gid's tile, and what the tile says of itself.
-  struct Tile {
-    int value;
-    std::string character;
-    std::string comment;
-    std::string image;
-  };
-  std::map<int, Tile> tiles;
-  std::vector<std::string> tileset_names;
-  for (const auto& tileset : map["tilesets"].GetArray()) {
-    tileset_names.emplace_back(tileset["name"].GetString());
+  // The table's palette beside it, a tileset file per segment, 65536 gids
+  // apart; its tiles of the map's size.
+  const char* const words[] = {"terrain", "object", "vehicle"};
+  const std::string names[] = {"TERRAIN", "OBJECT", "VEHICLE"};
+  const auto& tilesets = map["tilesets"].GetArray();
+  ASSERT_EQ(tilesets.Size(), 3u);
+  for (unsigned k = 0; k < 3; ++k) {
+    const std::string source = "TRANSLAT." + std::string(words[k]) + ".tsj";
+    EXPECT_EQ(tilesets[k]["firstgid"].GetUint(), 1 + 65536 * k);
+    EXPECT_EQ(tilesets[k]["source"].GetString(), source);
+    const rapidjson::Document tileset = Json(source);
+    EXPECT_EQ(tileset["name"].GetString(), names[k]);
+    EXPECT_EQ(tileset["tilewidth"].GetInt(), c.tile_width);
+    EXPECT_EQ(tileset["tileheight"].GetInt(), c.tile_height);
     for (const auto& tile : tileset["tiles"].GetArray()) {
       EXPECT_EQ(tile["imagewidth"].GetInt(), c.tile_width);
-      tiles[tileset["firstgid"].GetInt() + tile["id"].GetInt()] = {
-          Property(tile, "value")->GetInt(),
-          Property(tile, "character")->GetString(),
-          Property(tile, "comment")->GetString(), tile["image"].GetString()};
+      EXPECT_EQ(tile["imageheight"].GetInt(), c.tile_height);
     }
   }
-  EXPECT_EQ(tileset_names,
-            (std::vector<std::string>{"TERRAIN", "OBJECT", "VEHICLE"}));
-  // The table's characters, in ascending code; the glyph as the screen
-  // shows it, the comment in UTF-8 without its padding.
-  ASSERT_EQ(tiles.size(), 10u);
-  EXPECT_EQ(tiles[3].character, "c");
-  EXPECT_EQ(tiles[4].value, 5) << "a tile for a value no hexagon holds";
-  EXPECT_EQ(tiles[5].character, "\u2591");
-  EXPECT_EQ(tiles[5].comment, "marsh \u2592");
-  EXPECT_EQ(tiles[5].image, "37.tiles/terrain-176.svg");
-  EXPECT_EQ(tiles[10].image, "37.tiles/vehicle-084.svg");
 
-  // The layers hold the mission's values, each through its first
-  // character; the most common object and no unit as empty cells.
+  // The layers hold the mission's values, each through its value's tile,
+  // the first character's; the most common object and no unit as empty
+  // cells.
+  const MapTiles tiles(directory_, "37.tmj");
   const MissionMap mission = SmallMap();
   const std::vector<std::int16_t>* values[] = {
       &mission.terrain, &mission.object, &mission.vehicle};
-  const std::string names[] = {"TERRAIN", "OBJECT", "VEHICLE"};
   const std::optional<int> empty[] = {std::nullopt, 7, -1};
   const auto& layers = map["layers"].GetArray();
   ASSERT_EQ(layers.Size(), 3u);
@@ -174,10 +269,16 @@ TEST_P(TiledLayouts, GiveTheMapItsStaggerSizeLayersAndTilesets) {
     const auto& data = layer["data"].GetArray();
     ASSERT_EQ(data.Size(), 12u);
     for (std::size_t at = 0; at < 12; ++at) {
-      const int gid = data[static_cast<unsigned>(at)].GetInt();
+      const unsigned gid = data[static_cast<unsigned>(at)].GetUint();
       const int value = (*values[k])[at];
-      EXPECT_EQ(gid == 0 ? empty[k] : tiles[gid].value, value) << at;
-      EXPECT_NE(tiles[gid].character, "c") << "not the first character";
+      if (gid == 0) {
+        EXPECT_EQ(empty[k], value) << at;
+        continue;
+      }
+      const std::optional<Tile> tile = tiles.Of(gid);
+      ASSERT_TRUE(tile) << at;
+      EXPECT_EQ(tile->value, value) << at;
+      EXPECT_NE(tile->character, "c") << "not the first character";
     }
   }
 }
@@ -190,37 +291,88 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{{"--layout", "odd-q", "--tiled"}, "x", "odd", 64, 56},
         LayoutCase{{"--tiled", "--layout", "even-q"}, "x", "even", 64, 56}));
 
+// The palette holds a tile for every value of each section, its lowest
+// character's, and for every unit the game describes; it lists its tiles,
+// whatever their ids.
+TEST_F(TiledExport, WritesThePaletteOfTheTable) {
+  const ProgramRun run = Export();
+  ASSERT_EQ(run.status, 0) << run.screen;
+  const rapidjson::Document terrain_file = Json("TRANSLAT.terrain.tsj");
+  EXPECT_EQ(terrain_file["tilecount"].GetInt(), 4);
+  std::map<unsigned, Tile> terrain = TilesetTiles(terrain_file);
+  ASSERT_EQ(terrain.size(), 4u);
+  EXPECT_EQ(terrain[2].character, "b");
+  EXPECT_EQ(terrain[2].comment, "wood");
+  EXPECT_EQ(terrain[3].character, "\u2591");
+  EXPECT_EQ(terrain[3].comment, "marsh \u2592");
+  EXPECT_EQ(terrain[3].image, "TRANSLAT.tiles/terrain-00003.svg");
+  EXPECT_EQ(terrain[5].value, 5) << "a tile for a value no hexagon holds";
+  std::map<unsigned, Tile> objects = TilesetTiles(Json("TRANSLAT.object.tsj"));
+  EXPECT_EQ(objects.size(), 3u);
+  EXPECT_EQ(objects[11].character, "y");
+
+  const rapidjson::Document vehicle_file = Json("TRANSLAT.vehicle.tsj");
+  std::map<unsigned, Tile> vehicles = TilesetTiles(vehicle_file);
+  // The 432 units, one of them the table's, and no unit.
+  EXPECT_EQ(vehicles.size(), 433u);
+  EXPECT_EQ(vehicle_file["tilecount"].GetInt(), 433);
+  EXPECT_EQ(vehicles[65535].value, -1);
+  EXPECT_EQ(vehicles[65535].character, "-");
+  EXPECT_EQ(vehicles[kTank].character, "T");
+  EXPECT_EQ(vehicles[0x0101].value, 0x0101);
+  EXPECT_EQ(vehicles[0x0101].character, std::nullopt);
+  EXPECT_EQ(vehicles[0x0101].comment, "Blue Grenadiers");
+  EXPECT_EQ(vehicles[0x4035].comment, "Neutral Airfields");
+}
+
 TEST_F(TiledExport, DrawsEachTileAsMapviewDrawsItsValue) {
   const ProgramRun run = Export();
   ASSERT_EQ(run.status, 0) << run.screen;
   std::vector<std::string> images;
+  std::size_t vehicle_images = 0;
   for (const auto& entry :
-       fs::directory_iterator(directory_.path() / "37.tiles")) {
-    images.push_back(entry.path().filename().string());
+       fs::directory_iterator(directory_.path() / "TRANSLAT.tiles")) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("vehicle-")) {
+      ++vehicle_images;
+    } else {
+      images.push_back(name);
+    }
   }
   std::sort(images.begin(), images.end());
-  EXPECT_EQ(images, (std::vector<std::string>{
-                        "object-046.svg", "object-120.svg", "object-121.svg",
-                        "terrain-097.svg", "terrain-098.svg", "terrain-099.svg",
-                        "terrain-122.svg", "terrain-176.svg", "vehicle-045.svg",
-                        "vehicle-084.svg"}));
-  const std::string terrain = directory_.Read("37.tiles/terrain-097.svg");
+  EXPECT_EQ(images,
+            (std::vector<std::string>{"object-00007.svg", "object-00009.svg",
+                                      "object-00011.svg", "terrain-00001.svg",
+                                      "terrain-00002.svg", "terrain-00003.svg",
+                                      "terrain-00005.svg"}));
+  EXPECT_EQ(vehicle_images, 433u);
+  const std::string terrain =
+      directory_.Read("TRANSLAT.tiles/terrain-00001.svg");
   EXPECT_TRUE(terrain.starts_with("<?xml")) << terrain;
   EXPECT_THAT(terrain, HasSubstr("width=\"56\" height=\"64\""));
   EXPECT_THAT(terrain, HasSubstr("<path d="));
-  EXPECT_THAT(directory_.Read("37.tiles/object-120.svg"),
+  EXPECT_THAT(directory_.Read("TRANSLAT.tiles/object-00009.svg"),
               HasSubstr(">x</text>"));
-  EXPECT_THAT(directory_.Read("37.tiles/vehicle-084.svg"), HasSubstr("<rect "));
+  EXPECT_THAT(directory_.Read("TRANSLAT.tiles/vehicle-00296.svg"),
+              HasSubstr("<rect "));
+  // A unit without a character as the picture draws it: its type's
+  // letters.
+  EXPECT_THAT(directory_.Read("TRANSLAT.tiles/vehicle-00257.svg"),
+              HasSubstr(">Gr</text>"));
 }
 
 TEST_F(TiledExport, NamesTheNewFilesUnderTheMaps) {
   const ProgramRun run = Export();
   ASSERT_EQ(run.status, 0) << run.screen;
-  EXPECT_THAT(run.screen,
-              HasSubstr("MISS037.DAT ────┤ TRANSLAT.TBL ├───>  37.OBJ\n"
-                        "                └──────────────┘      37.VEH\n"
-                        "                                      37.tmj\n"
-                        "                                      37.tiles/\n\n"));
+  EXPECT_THAT(
+      run.screen,
+      HasSubstr("MISS037.DAT ────┤ TRANSLAT.TBL ├───>  37.OBJ\n"
+                "                └──────────────┘      37.VEH\n"
+                "                                      37.tmj\n"
+                "                                      TRANSLAT.terrain.tsj\n"
+                "                                      TRANSLAT.object.tsj\n"
+                "                                      TRANSLAT.vehicle.tsj\n"
+                "                                      TRANSLAT.tiles/\n\n"));
   const ProgramRun named = Export({"--tiled", "MISS037.DAT", "TRANSLAT.TBL"});
   EXPECT_THAT(named.screen,
               HasSubstr("Using defaults: 37.TER, 37.OBJ, 37.VEH, 37.tmj\n"));
@@ -232,27 +384,18 @@ TEST_F(TiledExport, WritesTheAsciiMapsAndTheTableAsWithoutIt) {
   ASSERT_EQ(Export().status, 0);
   auto tiled = directory_.Snapshot();
   std::erase_if(tiled, [](const auto& file) {
-    return file.first == "37.tmj" || file.first == "37.tiles";
+    return file.first == "37.tmj" || file.first.ends_with(".tsj") ||
+           file.first == "TRANSLAT.tiles";
   });
   EXPECT_EQ(tiled, plain);
 }
 
 TEST_F(TiledExport, LeavesEveryFileUntouchedOnASecondRun) {
   ASSERT_EQ(Export().status, 0);
-  const auto written = AllWriteTimes();
+  const auto written = AllStamps();
   const ProgramRun second = Export();
   ASSERT_EQ(second.status, 0) << second.screen;
-  EXPECT_EQ(AllWriteTimes(), written);
-}
-
-// The files of a folder and their bytes, by name; "<dir>" for a folder.
-std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] =
-        entry.is_regular_file() ? FileBytes(entry.path().string()) : "<dir>";
-  }
-  return files;
+  EXPECT_EQ(AllStamps(), written);
 }
 
 struct ChangeCase {
@@ -266,24 +409,19 @@ void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 class TiledChanges : public TiledExport,
                      public ::testing::WithParamInterface<ChangeCase> {};
 
-// After a change of layout or table, the images' folder holds what a
-// fresh export writes there: each image drawn anew, none of a character
-// the table has lost; what is not an image of the export's naming stays.
-TEST_P(TiledChanges, LeaveTheImagesAFreshExportWrites) {
+// After a change of layout or table, the palette holds what a fresh export
+// writes, each image drawn anew; nothing of it goes (the image of a value
+// the table has lost stays, as does what is not the export's in the
+// images' folder), and the map is a fresh export's.
+TEST_P(TiledChanges, LeaveThePaletteAFreshExportWrites) {
   const ChangeCase& c = GetParam();
   ASSERT_EQ(Export().status, 0);
+  const fs::path folder = directory_.path() / "TRANSLAT.tiles";
+  std::map<std::string, std::string> expected = AllFiles(folder);
   const std::map<std::string, std::string> others = {
-      {"notes.txt", "mine"},
-      {"terrain-122.svg.bak", "mine"},
-      {"terrain-000.svg", "mine"},
-      {"terrain-1220.svg", "mine"},
-      {"object-047.svg", "<dir>"}};
+      {"notes.txt", "mine"}, {"terrain-00002.svg.bak", "mine"}};
   for (const auto& [name, bytes] : others) {
-    if (bytes == "<dir>") {
-      fs::create_directory(directory_.path() / "37.tiles" / name);
-    } else {
-      directory_.Write("37.tiles/" + name, bytes);
-    }
+    directory_.Write("TRANSLAT.tiles/" + name, bytes);
   }
   directory_.Write("TRANSLAT.TBL", c.table);
   const ProgramRun run = Export(c.arguments);
@@ -293,11 +431,15 @@ TEST_P(TiledChanges, LeaveTheImagesAFreshExportWrites) {
   fresh.Write("MISS037.DAT", MissionFile(SmallMap()));
   fresh.Write("TRANSLAT.TBL", c.table);
   ASSERT_EQ(RunIn(fresh, ProgramPath("mapexport"), c.arguments).status, 0);
-  std::map<std::string, std::string> expected =
-      FolderFiles(fresh.path() / "37.tiles");
+  for (const auto& [name, bytes] : AllFiles(fresh.path() / "TRANSLAT.tiles")) {
+    expected[name] = bytes;
+  }
   expected.insert(others.begin(), others.end());
-  EXPECT_EQ(FolderFiles(directory_.path() / "37.tiles"), expected);
-  EXPECT_EQ(directory_.Read("37.tmj"), fresh.Read("37.tmj"));
+  EXPECT_EQ(AllFiles(folder), expected);
+  for (const char* file : {"37.tmj", "TRANSLAT.terrain.tsj",
+                           "TRANSLAT.object.tsj", "TRANSLAT.vehicle.tsj"}) {
+    EXPECT_EQ(directory_.Read(file), fresh.Read(file)) << file;
+  }
 }
 
 // SmallTable with the unused 'z' given another value, or taken out.
@@ -327,19 +469,20 @@ rapidjson::Value& Layer(rapidjson::Document& map, std::string_view name) {
   return map;
 }
 
-// The gid of the tile of a segment's tileset that stands for a value.
-unsigned GidOf(const rapidjson::Document& map, std::string_view tileset,
+// The gid of the tile of a segment's palette that stands for a value: its
+// id is the value's 16 bits.
+unsigned GidOf(const rapidjson::Document& map, std::string_view layer,
                int value) {
+  std::string file = "." + std::string(layer) + ".tsj";
+  std::transform(file.begin(), file.end(), file.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   for (const auto& set : map["tilesets"].GetArray()) {
-    if (set["name"].GetString() != tileset) continue;
-    for (const auto& tile : set["tiles"].GetArray()) {
-      const rapidjson::Value* tile_value = Property(tile, "value");
-      if (tile_value != nullptr && tile_value->GetInt() == value) {
-        return set["firstgid"].GetUint() + tile["id"].GetUint();
-      }
+    if (set.HasMember("source") &&
+        std::string_view(set["source"].GetString()).ends_with(file)) {
+      return set["firstgid"].GetUint() + static_cast<std::uint16_t>(value);
     }
   }
-  ADD_FAILURE() << "no tile of " << tileset << " for " << value;
+  ADD_FAILURE() << "no tileset of " << layer;
   return 0;
 }
 
@@ -364,6 +507,8 @@ TEST_F(TiledExport, ComesBackThroughTiledAsPainted) {
   EXPECT_EQ(unchanged.status, 0) << unchanged.screen;
   EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(SmallMap()));
 
+  // Tiled packs the first gids as it saves: the tiles are found by their
+  // tilesets' first gids as it wrote them.
   rapidjson::Document map = Map();
   Layer(map, "VEHICLE")["data"][5].SetUint(0);
   auto& turned = Layer(map, "TERRAIN")["data"][0];
@@ -401,6 +546,24 @@ void SaveMap(const ScratchDirectory& directory,
   rapidjson::Writer<rapidjson::StringBuffer> writer(text);
   map.Accept(writer);
   directory.Write("37.tmj", text.GetString());
+}
+
+// A unit the table gives no character, painted with its tile of the
+// palette, comes into the mission by its value, and the table gains it.
+TEST_F(TiledExport, BringsAUnitWithoutACharacterInByItsValue) {
+  ASSERT_EQ(Export().status, 0);
+  rapidjson::Document map = Map();
+  Layer(map, "VEHICLE")["data"][6].SetUint(GidOf(map, "VEHICLE", 0x0101));
+  SaveMap(directory_, map);
+  const ProgramRun run =
+      RunIn(directory_, ProgramPath("mapimport"), {"--tiled"});
+  EXPECT_EQ(run.status, 0) << run.screen;
+  MissionMap painted = SmallMap();
+  painted.vehicle[6] = 0x0101;
+  EXPECT_EQ(directory_.Read("MISS037.DAT"), MissionFile(painted));
+  const ProgramRun again = Export();
+  EXPECT_EQ(again.status, 0) << again.screen;
+  EXPECT_TRUE(TilesetTiles(Json("TRANSLAT.vehicle.tsj"))[0x0101].character);
 }
 
 // A designer's own work on the small map: a tile layer of notes over
@@ -489,10 +652,10 @@ TEST_F(TiledExport, KeepsTheDesignersWorkThroughASecondExport) {
   EXPECT_TRUE(saved["properties"] == designed["properties"]);
   fs::remove(directory_.path() / "saved.tmj");
 
-  const auto written = AllWriteTimes();
+  const auto written = AllStamps();
   const ProgramRun again = Export();
   ASSERT_EQ(again.status, 0) << again.screen;
-  EXPECT_EQ(AllWriteTimes(), written);
+  EXPECT_EQ(AllStamps(), written);
 }
 
 // What happens to the map between two exports.
@@ -616,6 +779,238 @@ INSTANTIATE_TEST_SUITE_P(
                      "37.tmj is cut short"}),
     [](const auto& info) { return info.param.name; });
 
+// The small map with a value of each segment that the table lacks: a unit
+// the game describes, for which the palette has a tile already, and one it
+// does not.
+MissionMap SecondMap() {
+  MissionMap map = SmallMap();
+  map.terrain[0] = 4;
+  map.object[1] = 13;
+  map.vehicle[2] = 0x0205;
+  map.vehicle[3] = 0x0300;
+  return map;
+}
+
+const std::array<std::string_view, 3> kLayerNames = {"TERRAIN", "OBJECT",
+                                                     "VEHICLE"};
+
+// A second mission exported with the same table into the same folder adds
+// its values' tiles to the palette the first map's tilesets are: the maps
+// share its three files, and the first map's cells still show the tiles
+// they showed.
+TEST_F(TiledExport, SharesThePaletteAcrossMissionsWithStableIds) {
+  ASSERT_EQ(Export({"--tiled", "MISS037.DAT", "TRANSLAT.TBL", "first"}).status,
+            0);
+  const std::string first_map = directory_.Read("first.tmj");
+  std::vector<std::vector<int>> shown;
+  for (const std::string_view layer : kLayerNames) {
+    shown.push_back(CellValues(directory_, "first.tmj", layer));
+  }
+  const std::string vehicles_before = directory_.Read("TRANSLAT.vehicle.tsj");
+  directory_.Write("SECOND.DAT", MissionFile(SecondMap()));
+  const ProgramRun run =
+      Export({"--tiled", "SECOND.DAT", "TRANSLAT.TBL", "second"});
+  ASSERT_EQ(run.status, 0) << run.screen;
+
+  EXPECT_EQ(directory_.Read("first.tmj"), first_map);
+  const MissionMap second = SecondMap();
+  const std::vector<std::int16_t>* second_values[] = {
+      &second.terrain, &second.object, &second.vehicle};
+  for (std::size_t k = 0; k < kLayerNames.size(); ++k) {
+    SCOPED_TRACE(kLayerNames[k]);
+    EXPECT_EQ(CellValues(directory_, "first.tmj", kLayerNames[k]), shown[k]);
+    EXPECT_EQ(
+        CellValues(directory_, "second.tmj", kLayerNames[k]),
+        std::vector<int>(second_values[k]->begin(), second_values[k]->end()));
+  }
+  EXPECT_TRUE(Json("first.tmj")["tilesets"] == Json("second.tmj")["tilesets"]);
+  EXPECT_NE(directory_.Read("TRANSLAT.vehicle.tsj"), vehicles_before);
+  // The unit the table gave a character now shows it.
+  EXPECT_TRUE(TilesetTiles(Json("TRANSLAT.vehicle.tsj"))[0x0205].character);
+  EXPECT_EQ(TilesetTiles(Json("TRANSLAT.terrain.tsj")).size(), 5u);
+}
+
+// A palette file whose bytes would not change is left as it is: another
+// mission's export with the same values writes none of them (the table
+// names the maps, and changes).
+TEST_F(TiledExport, LeavesAnUnchangedPaletteUntouched) {
+  const auto palette = [&] {
+    auto stamps = AllStamps();
+    std::erase_if(stamps, [](const auto& file) {
+      return !file.first.ends_with(".tsj") &&
+             !file.first.starts_with("TRANSLAT.tiles");
+    });
+    return stamps;
+  };
+  ASSERT_EQ(Export({"--tiled", "MISS037.DAT", "TRANSLAT.TBL", "first"}).status,
+            0);
+  const auto written = palette();
+  EXPECT_EQ(written.size(), 3u + 4u + 3u + 433u);
+  ASSERT_EQ(Export({"--tiled", "MISS037.DAT", "TRANSLAT.TBL", "second"}).status,
+            0);
+  EXPECT_EQ(palette(), written);
+}
+
+// A map an export wrote before the palette: the segments' tilesets in it
+// (the terrain's in a tileset file of its own) with ids 0, 1, 2..., a
+// tileset and layers of the designer's, and the images in 37.tiles.
+void WriteAnOlderExport(const ScratchDirectory& directory) {
+  TiledMapJson map;
+  map.width = 4;
+  map.height = 3;
+  map.tilesets = {{"TERRAIN",
+                   1,
+                   {{0, "a", 1}, {1, "b", 2}, {2, "\u2591", 3}},
+                   "old-terrain.tsj"},
+                  {"OBJECT", 4, {{0, ".", 7}, {1, "x", 9}, {2, "y", 11}}},
+                  {"VEHICLE", 7, {{0, "-", -1}, {1, "T", kTank}}},
+                  {"marks", 9, {{0, std::nullopt, 0}}}};
+  const std::map<int, std::uint32_t> terrain = {{1, 1}, {2, 2}, {3, 3}};
+  const std::map<int, std::uint32_t> objects = {{7, 4}, {9, 5}, {11, 6}};
+  const std::map<int, std::uint32_t> vehicles = {{-1, 7}, {kTank, 8}};
+  const MissionMap mission = SmallMap();
+  const auto gids = [](const std::vector<std::int16_t>& values,
+                       const std::map<int, std::uint32_t>& gid_of) {
+    std::vector<std::uint32_t> gids;
+    for (const std::int16_t value : values) gids.push_back(gid_of.at(value));
+    return gids;
+  };
+  std::vector<std::uint32_t> notes(12, 0);
+  notes[5] = 9;
+  map.layers = {{"TERRAIN", gids(mission.terrain, terrain)},
+                {"notes", notes},
+                {"OBJECT", gids(mission.object, objects)},
+                {"VEHICLE", gids(mission.vehicle, vehicles)},
+                {"labels", {}}};
+  directory.Write("37.tmj", TiledMapText(map));
+  directory.Write("old-terrain.tsj", TiledTilesetText(map.tilesets[0]));
+  fs::create_directory(directory.path() / "37.tiles");
+  for (const char* image :
+       {"terrain-097.svg", "terrain-176.svg", "object-046.svg",
+        "vehicle-045.svg", "vehicle-084.svg"}) {
+    directory.Write("37.tiles/" + std::string(image), "<svg/>");
+  }
+}
+
+struct OlderExportCase {
+  std::string name;
+  // The designer's files in 37.tiles besides the images.
+  std::vector<std::string> others;
+};
+
+void PrintTo(const OlderExportCase& c, std::ostream* os) { *os << c.name; }
+
+class TiledOlderExports
+    : public TiledExport,
+      public ::testing::WithParamInterface<OlderExportCase> {};
+
+// The export replaces a map of an export before the palette as it replaces
+// its own: the segments' tilesets, embedded or not, give way to the
+// palette's, the designer's layers and tileset stay as they were; the
+// images of the map's own go, and their folder too unless it holds more.
+TEST_P(TiledOlderExports, GiveWayToThePalette) {
+  const OlderExportCase& c = GetParam();
+  WriteAnOlderExport(directory_);
+  for (const std::string& other : c.others) {
+    directory_.Write("37.tiles/" + other, "mine");
+  }
+  const rapidjson::Document older = Map();
+  const ProgramRun run = Export();
+  ASSERT_EQ(run.status, 0) << run.screen;
+
+  rapidjson::Document map = Map();
+  EXPECT_THAT(LayerNames(map),
+              ::testing::ElementsAre("TERRAIN", "notes", "OBJECT", "VEHICLE",
+                                     "labels"));
+  for (const char* name : {"notes", "labels"}) {
+    rapidjson::Document designed;
+    designed.CopyFrom(older, designed.GetAllocator());
+    EXPECT_TRUE(Layer(map, name) == Layer(designed, name)) << name;
+  }
+  // The designer's tileset where it was, the palette's after it.
+  const auto& tilesets = map["tilesets"].GetArray();
+  ASSERT_EQ(tilesets.Size(), 4u);
+  EXPECT_TRUE(tilesets[0] == older["tilesets"][3]);
+  EXPECT_EQ(tilesets[1]["firstgid"].GetUint(), 10u);
+  EXPECT_STREQ(tilesets[1]["source"].GetString(), "TRANSLAT.terrain.tsj");
+  const MissionMap mission = SmallMap();
+  EXPECT_EQ(CellValues(directory_, "37.tmj", "TERRAIN"),
+            std::vector<int>(mission.terrain.begin(), mission.terrain.end()));
+  EXPECT_EQ(CellValues(directory_, "37.tmj", "VEHICLE"),
+            std::vector<int>(mission.vehicle.begin(), mission.vehicle.end()));
+
+  std::map<std::string, std::string> left;
+  for (const std::string& other : c.others) left[other] = "mine";
+  if (left.empty()) {
+    EXPECT_FALSE(fs::exists(directory_.path() / "37.tiles"));
+  } else {
+    EXPECT_EQ(AllFiles(directory_.path() / "37.tiles"), left);
+  }
+  EXPECT_TRUE(fs::exists(directory_.path() / "old-terrain.tsj"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TiledOlderExports,
+    ::testing::Values(OlderExportCase{"only_images", {}},
+                      // Not of the export's naming: not a segment's word and a
+                      // code of three digits from 001 to 255.
+                      OlderExportCase{
+                          "the_designers_files_too",
+                          {"notes.txt", "terrain-000.svg", "terrain-256.svg",
+                           "terrain-1220.svg", "terrain-097.svg.bak",
+                           "unit-045.svg", "terrain-00097.svg"}}),
+    [](const auto& info) { return info.param.name; });
+
+struct FailureCase {
+  std::string name;
+  void (*arrange)(const ScratchDirectory& directory);
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class TiledFailures : public TiledExport,
+                      public ::testing::WithParamInterface<FailureCase> {};
+
+// Replacing the table, the last file of the run's set, fails (keeping its
+// old version aside, a link): every file before it, the palette's among
+// them, goes back as it was, a palette's folder the run made goes again,
+// and nothing is left of the run.
+TEST_P(TiledFailures, NativeLeaveEveryFileAsItWas) {
+  const FailureCase& c = GetParam();
+  c.arrange(directory_);
+  // Values the table lacks, so that the table and the palette change.
+  directory_.Write("MISS037.DAT", MissionFile(SecondMap()));
+  const std::map<std::string, std::string> before = AllFiles(directory_.path());
+  const auto path = [&](const char* name) {
+    return (directory_.path() / name).string();
+  };
+  const ProgramRun run = RunWith(
+      directory_, ProgramPath("mapexport"),
+      {"--tiled", path("MISS037.DAT"), path("TRANSLAT.TBL"), path("second")},
+      UnderStrace({"-P", path("TRANSLAT.TBL"), "-e", "trace=link,linkat", "-e",
+                   "inject=link,linkat:error=EIO"}));
+  EXPECT_EQ(run.status, EIO) << run.screen;
+  const std::vector<std::string> errors = ErrorRows(run.screen);
+  ASSERT_EQ(errors.size(), 1u) << run.screen;
+  EXPECT_THAT(errors[0], HasSubstr("Cannot replace " + path("TRANSLAT.TBL")));
+  EXPECT_EQ(AllFiles(directory_.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TiledFailures,
+    ::testing::Values(FailureCase{"the_first_export",
+                                  [](const ScratchDirectory&) {}},
+                      FailureCase{"over_another_missions_palette",
+                                  [](const ScratchDirectory& directory) {
+                                    ASSERT_EQ(RunIn(directory,
+                                                    ProgramPath("mapexport"),
+                                                    {"--tiled", "MISS037.DAT",
+                                                     "TRANSLAT.TBL", "first"})
+                                                  .status,
+                                              0);
+                                  }}),
+    [](const auto& info) { return info.param.name; });
+
 struct RefusalCase {
   std::string name;
   void (*arrange)(const ScratchDirectory& directory);
@@ -652,12 +1047,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"the images' folder a file",
                     [](const ScratchDirectory& directory) {
-                      directory.Write("37.tiles", "a file");
+                      directory.Write("TRANSLAT.tiles", "a file");
                     },
                     {"--tiled"},
-                    "37.tiles is a file, not the folder"},
-        // Refused when the set is replaced, after the folder was made,
-        // which goes again.
+                    "TRANSLAT.tiles is a file, not the folder"},
+        // Refused when the set is replaced, after the palette's folder was
+        // made, which goes again.
         RefusalCase{"the map a directory",
                     [](const ScratchDirectory& directory) {
                       fs::create_directory(directory.path() / "37.tmj");
@@ -671,20 +1066,60 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"--tiled", "37.tmj"},
                     "37.tmj would replace the mission file 37.tmj itself"},
-        RefusalCase{"an image the mission",
+        RefusalCase{"a tileset file the mission",
                     [](const ScratchDirectory& directory) {
-                      fs::create_directory(directory.path() / "37.tiles");
-                      directory.Write("37.tiles/object-046.svg",
+                      directory.Write("TRANSLAT.vehicle.tsj",
                                       MissionFile(SmallMap()));
                     },
-                    {"--tiled", "37.tiles/object-046.svg"},
-                    "would replace the mission file"},
+                    {"--tiled", "TRANSLAT.vehicle.tsj"},
+                    "TRANSLAT.vehicle.tsj would replace the mission file "
+                    "TRANSLAT.vehicle.tsj itself"},
+        RefusalCase{"an image the mission",
+                    [](const ScratchDirectory& directory) {
+                      fs::create_directory(directory.path() / "TRANSLAT.tiles");
+                      directory.Write("TRANSLAT.tiles/object-00007.svg",
+                                      MissionFile(SmallMap()));
+                    },
+                    {"--tiled", "TRANSLAT.tiles/object-00007.svg"},
+                    "TRANSLAT.tiles/object-00007.svg would replace the "
+                    "mission file"},
+        RefusalCase{"Native a tileset file the table",
+                    [](const ScratchDirectory& directory) {
+                      fs::create_hard_link(
+                          directory.path() / "TRANSLAT.TBL",
+                          directory.path() / "TRANSLAT.object.tsj");
+                    },
+                    {"--tiled"},
+                    "The translation table TRANSLAT.TBL and the object "
+                    "tileset file TRANSLAT.object.tsj are one file"},
+        RefusalCase{"Native a tileset file the map",
+                    [](const ScratchDirectory& directory) {
+                      directory.Write("37.tmj", "{}");
+                      fs::create_hard_link(
+                          directory.path() / "37.tmj",
+                          directory.path() / "TRANSLAT.terrain.tsj");
+                    },
+                    {"--tiled"},
+                    "The Tiled map 37.tmj and the terrain tileset file "
+                    "TRANSLAT.terrain.tsj are one file"},
+        RefusalCase{"Native an image an ASCII map",
+                    [](const ScratchDirectory& directory) {
+                      directory.Write("37.OBJ", "old map");
+                      fs::create_directory(directory.path() / "TRANSLAT.tiles");
+                      fs::create_hard_link(
+                          directory.path() / "37.OBJ",
+                          directory.path() / "TRANSLAT.tiles/object-00009.svg");
+                    },
+                    {"--tiled"},
+                    "TRANSLAT.tiles/object-00009.svg is another of the "
+                    "files this run writes"},
         // Under Wine a name is UTF-16, which any byte the launcher takes
         // turns into.
-        RefusalCase{"Native a base name not in UTF8",
+        RefusalCase{"Native a table name not in UTF8",
                     [](const ScratchDirectory&) {},
-                    {"--tiled", "MISS037.DAT", "TRANSLAT.TBL", "lat\xE9in"},
-                    "The map base name lat\xE9in is not UTF-8"},
+                    {"--tiled", "MISS037.DAT", "lat\xE9in.TBL"},
+                    "would name its tileset file lat\xE9in.terrain.tsj, "
+                    "which is not UTF-8"},
         RefusalCase{"an unknown layout",
                     [](const ScratchDirectory&) {},
                     {"--tiled", "--layout", "diagonal"},
@@ -696,11 +1131,19 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// Only the Tiled map needs UTF-8; the ASCII maps take the name as before.
-TEST_F(TiledExport, NativeLeavesANameNotUtf8ToThePlainExport) {
-  const ProgramRun run = Export({"MISS037.DAT", "TRANSLAT.TBL", "lat\xE9in"});
-  EXPECT_EQ(run.status, 0) << run.screen;
-  EXPECT_TRUE(fs::exists(directory_.path() / "lat\xE9in.TER"));
+// Only what the Tiled map names, its palette's tileset files, needs UTF-8:
+// the maps take any base name.
+TEST_F(TiledExport, NativeTakesABaseNameNotUtf8) {
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, {"--tiled"}}) {
+    std::vector<std::string> arguments = options;
+    arguments.insert(arguments.end(),
+                     {"MISS037.DAT", "TRANSLAT.TBL", "lat\xE9in"});
+    const ProgramRun run = Export(arguments);
+    EXPECT_EQ(run.status, 0) << run.screen;
+    EXPECT_TRUE(fs::exists(directory_.path() / "lat\xE9in.TER"));
+  }
+  EXPECT_TRUE(fs::exists(directory_.path() / "lat\xE9in.tmj"));
 }
 
 TEST_F(TiledExport, TakesALayoutOnlyWithTheTiledMap) {

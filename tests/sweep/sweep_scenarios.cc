@@ -1,8 +1,10 @@
 #include "tests/sweep/sweep_scenarios.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "testing/fixtures.h"
+#include "testing/program_runner.h"
 
 namespace mapper::testing {
 namespace {
@@ -45,12 +47,46 @@ Files With(Files files, const Files& more) {
   return files;
 }
 
+// The table's palette as an export wrote it before the table's last
+// entries were added by hand: the run writes a few of its files anew and
+// reads the rest, hundreds of them, without writing them.
+Files EarlierPalette(const std::string& mapexport, const Files& mission) {
+  const ScratchDirectory directory;
+  for (const auto& [name, bytes] : mission) directory.Write(name, bytes);
+  directory.Write(kTable, EditedTable(false));
+  const ProgramRun run = RunIn(directory, mapexport, {"--tiled"});
+  if (run.status != 0) {
+    throw std::runtime_error(
+        "the export of the earlier palette ended with "
+        "status " +
+        std::to_string(run.status) + ":\n" + run.screen);
+  }
+  Files palette;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(directory.path())) {
+    const std::string name =
+        entry.path().lexically_relative(directory.path()).generic_string();
+    if (name.ends_with(".tsj") || name.starts_with(kPaletteImages)) {
+      palette[name] = directory.Read(name);
+    } else if (name + "/" == kPaletteImages) {
+      palette[name] = "<dir>";
+    }
+  }
+  return palette;
+}
+
 }  // namespace
 
 void PrepareInputs(const Scenario& scenario,
                    const ScratchDirectory& directory) {
   for (const auto& [name, bytes] : scenario.inputs) {
-    if (name != scenario.mission_link) directory.Write(name, bytes);
+    if (bytes == "<dir>") {
+      std::filesystem::create_directories(directory.path() / name);
+    } else if (name != scenario.mission_link) {
+      std::filesystem::create_directories(
+          (directory.path() / name).parent_path());
+      directory.Write(name, bytes);
+    }
   }
   if (!scenario.mission_link.empty()) {
     std::filesystem::create_hard_link(directory.path() / "MISS037.DAT",
@@ -75,7 +111,8 @@ std::vector<Scenario> SweepScenarios(const std::string& mapexport,
        With(With(mission, {{kTable, EditedTable(false)}}), old_maps), true},
       {"export-tiled",
        mapexport,
-       With(With(mission, {{kTable, EditedTable(true)}}), old_maps),
+       With(With(With(mission, {{kTable, EditedTable(true)}}), old_maps),
+            EarlierPalette(mapexport, mission)),
        true,
        "",
        {"--tiled"}},

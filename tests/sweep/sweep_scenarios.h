@@ -8,15 +8,18 @@
 
 namespace mapper::testing {
 
-// Every file of a directory by name, with its bytes.
+// Every file of a directory by name, with its bytes; those in folders
+// too ("TRANSLAT.tiles/terrain-00010.svg"), and each folder as "<dir>".
 using Files = std::map<std::string, std::string>;
 
 // The files every run may change: the mission, the table and the three maps;
-// besides, those a run makes that were not there before it (the Tiled map,
-// its images and their folder).
+// besides, those its run without a fault makes or changes (the Tiled map,
+// the table's palette).
 inline const std::vector<std::string> kTargets = {"MISS037.DAT", "TRANSLAT.TBL",
                                                   "37.TER", "37.OBJ", "37.VEH"};
 inline const std::string kTable = "TRANSLAT.TBL";
+// Where the palette of the table keeps its images.
+inline const std::string kPaletteImages = "TRANSLAT.tiles/";
 
 // A run of one program on small files, as a designer would make it.
 struct Scenario {
@@ -30,11 +33,11 @@ struct Scenario {
   std::vector<std::string> arguments = {};  // the program's options
 };
 
-// Writes the scenario's inputs into the directory.
+// Writes the scenario's inputs into the directory, their folders too.
 void PrepareInputs(const Scenario& scenario, const ScratchDirectory& directory);
 
 // Export without a table, export over a hand-edited table and old maps,
-// export with the Tiled map,
+// export with the Tiled map over the palette of an earlier export,
 // import of unchanged maps, import of edited maps, and of edited maps into a
 // mission file with another name, which is written in place.
 std::vector<Scenario> SweepScenarios(const std::string& mapexport,

@@ -62,11 +62,13 @@ bool IsFixedTarget(const std::string& name) {
   return std::find(kTargets.begin(), kTargets.end(), name) != kTargets.end();
 }
 
-// The fixed targets, then the files the clean run made.
+// The fixed targets, then the files the clean run made or changed.
 std::vector<std::string> Targets(const Expectation& expectation) {
   std::vector<std::string> names = kTargets;
   for (const auto& [name, bytes] : expectation.clean) {
-    if (!expectation.before.contains(name) && !IsFixedTarget(name)) {
+    const auto before = expectation.before.find(name);
+    if ((before == expectation.before.end() || before->second != bytes) &&
+        !IsFixedTarget(name)) {
       names.push_back(name);
     }
   }

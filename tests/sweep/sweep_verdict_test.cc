@@ -9,10 +9,15 @@
 namespace mapper::testing {
 namespace {
 
-const Files kBefore = {{"MISS037.DAT", "mission"}, {"37.TER", "old map"}};
+// A tileset file of the palette that the run changes, though it is none of
+// the fixed targets.
+const Files kBefore = {{"MISS037.DAT", "mission"},
+                       {"37.TER", "old map"},
+                       {"TRANSLAT.terrain.tsj", "old tiles"}};
 const Files kClean = {{"MISS037.DAT", "mission"},
                       {"37.TER", "new map"},
                       {"37.OBJ", "new objects"},
+                      {"TRANSLAT.terrain.tsj", "new tiles"},
                       {kTable, " 064       10 @   12/15/2026   3:06:21\r\n"}};
 const Expectation kExport{kBefore, kClean, true};
 
@@ -107,6 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "damaged"},
         VerdictCase{"mixed set", kRename, EIO,
                     RunThat(EIO, kStop, With(kBefore, "37.TER", "new map")),
+                    "a mixed set"},
+        VerdictCase{"mixed set of a file the run changes", kRename, EIO,
+                    RunThat(EIO, kStop,
+                            With(kBefore, "TRANSLAT.terrain.tsj", "new tiles")),
                     "a mixed set"},
         VerdictCase{"interruption retried", kRename, EINTR,
                     RunThat(0, "", kClean), ""},

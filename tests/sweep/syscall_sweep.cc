@@ -1,6 +1,7 @@
 // Fails the programs' file calls one at a time, the way storage engines are
 // proven: each scenario runs once under strace to list the calls that work on
-// its files, then once per such call failed with EIO, ENOSPC and EINTR, and,
+// its files (of the Tiled palette's hundreds of images, the first few's),
+// then once per such call failed with EIO, ENOSPC and EINTR, and,
 // from its first new file on, once per call killed with SIGKILL. Each run
 // must leave the files as before or as the clean run did (see
 // sweep_verdict.h). A double fault fails a rename of a set and every rename
@@ -19,6 +20,7 @@
 //   --case        runs one case, with its details; ERROR is EIO, ENOSPC,
 //                 EINTR or KILL, N the call's ordinal as strace's when=
 //                 counts, with "+" for a double fault
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -27,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -43,6 +46,9 @@ constexpr int kKill = 0;  // a case's "error" that kills instead
 const std::vector<int> kErrors = {EIO, ENOSPC, EINTR};
 // Cases run two at a time, one per core.
 constexpr unsigned kParallelRuns = 2;
+// The Tiled palette's images each take the same calls, hundreds of times
+// over: those of the first few stand for the rest.
+constexpr std::size_t kSweptImages = 3;
 
 struct Options {
   bool details = false;
@@ -122,6 +128,17 @@ std::vector<std::string> Strace(const ScratchDirectory& directory,
   return command;
 }
 
+// The palette image a call works on, its temporary and old versions too:
+// "terrain-00010"; empty for a call on anything else.
+std::string PaletteImage(const TracedCall& call) {
+  const std::size_t at = call.line.find(kPaletteImages);
+  if (at == std::string::npos) return "";
+  std::string name = call.line.substr(at + kPaletteImages.size());
+  name.erase(std::min(name.find_first_of("\">"), name.size()));
+  if (name.starts_with('.')) name.erase(0, 1);
+  return name.substr(0, name.find(".svg"));
+}
+
 std::string TracePath(const ScratchDirectory& work, const std::string& name) {
   return (work.path() / name).string();
 }
@@ -149,8 +166,15 @@ Swept SweepClean(const Scenario& scenario, const ScratchDirectory& work) {
       std::filesystem::canonical(directory.path()).string();
   const std::vector<TracedCall> calls = ParseTrace(work.Read(trace));
   swept.violations = JudgeFlushes(calls, canonical);
+  std::set<std::string> images;
   for (const TracedCall& call : calls) {
-    if (TouchesOwnFiles(call, canonical)) swept.kept.push_back(call);
+    if (!TouchesOwnFiles(call, canonical)) continue;
+    const std::string image = PaletteImage(call);
+    if (!image.empty() && !images.contains(image)) {
+      if (images.size() == kSweptImages) continue;
+      images.insert(image);
+    }
+    swept.kept.push_back(call);
   }
   while (swept.writes_from < swept.kept.size() &&
          !CreatesFile(swept.kept[swept.writes_from])) {
