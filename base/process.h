@@ -11,7 +11,8 @@ struct Interrupted {
 
 // The settings the whole run relies on, made once at its start: a closed
 // pipe or a file size limit fails a write instead of ending the run without
-// a word, and the interruptions above are caught.
+// a word, the interruptions above are caught, and the run may hold open as
+// many files as the system lets it.
 void PrepareProcess();
 
 // Whether an interruption has arrived, deferred or not: a wait (for a key,

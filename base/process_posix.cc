@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -24,6 +25,15 @@ void PrepareProcess() {
   const mode_t mask = umask(0);
   umask(mask);
   new_file_mode = 0666 & ~mask;
+  // A first Tiled export holds a staged file open for every image of the
+  // palette until they all replace their targets together: more than the
+  // usual soft limit of 1024 with a full table.
+  struct rlimit files {};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 &&
+      files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
   // Without SA_RESTART a call that waits (for a key, on a full pipe) returns
   // at once, so the run notices. A signal ignored from the start, as under
   // nohup, stays ignored.

@@ -325,6 +325,16 @@ TEST_F(TiledExport, WritesThePaletteOfTheTable) {
   EXPECT_EQ(vehicles[0x4035].comment, "Neutral Airfields");
 }
 
+// A first export stages the whole palette, an open file per image, before
+// any replaces its target: more than a low limit on open files allows.
+TEST_F(TiledExport, NativeWritesAFirstPaletteBeyondALowLimitOnOpenFiles) {
+  const ProgramRun run =
+      RunIn(directory_, ProgramPath("mapexport"), {"--tiled"},
+            {.wrapper = {"prlimit", "--nofile=256:4096", "--"}});
+  ASSERT_EQ(run.status, 0) << run.screen;
+  EXPECT_EQ(TilesetTiles(Json("TRANSLAT.vehicle.tsj")).size(), 433u);
+}
+
 TEST_F(TiledExport, DrawsEachTileAsMapviewDrawsItsValue) {
   const ProgramRun run = Export();
   ASSERT_EQ(run.status, 0) << run.screen;
