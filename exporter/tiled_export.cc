@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <span>
 
 #include "base/stop.h"
@@ -102,18 +104,31 @@ TiledExport::TiledExport(const TiledFileNames& names,
   }
   const PerSegment<std::vector<TiledTileEntry>> tiles =
       PaletteTiles(tables, palette.images_in_tilesets);
+  // A tileset file that holds what the run would write names every tile's
+  // value, character and size as they were drawn: of its images only those
+  // missing are drawn, the hundreds of others neither drawn nor read.
+  std::optional<std::set<std::string>> present;
   std::vector<PaletteFile> images;
   for (const SegmentKind kind : kSegmentKinds) {
     std::string text =
         TiledTilesetText({Traits(kind).keyword, layout_.tile_width,
                           layout_.tile_height, tiles[kind]});
-    if (!FileHolds(palette.tilesets[kind], text)) {
+    const bool tileset_unchanged = FileHolds(palette.tilesets[kind], text);
+    if (!tileset_unchanged) {
       changed_.push_back({palette.tilesets[kind], std::move(text)});
+    } else if (!present) {
+      present.emplace();
+      if (KindOf(palette.images) == FileKind::kDirectory) {
+        for (std::string& name : NamesInFolder(palette.images)) {
+          present->insert(std::move(name));
+        }
+      }
     }
     for (const TiledTileEntry& tile : tiles[kind]) {
-      const std::string image = NameIn(
-          palette.images,
-          PaletteImageName(kind, static_cast<std::uint16_t>(tile.value)));
+      const std::string name =
+          PaletteImageName(kind, static_cast<std::uint16_t>(tile.value));
+      if (tileset_unchanged && present->contains(name)) continue;
+      const std::string image = NameIn(palette.images, name);
       std::string svg =
           ValueTile(kind, tile.value, tile.code, geometry, kTileScale);
       if (!FileHolds(image, svg)) images.push_back({image, std::move(svg)});

@@ -494,8 +494,13 @@ std::vector<std::string> NamesInFolder(const std::string& folder) {
   const int descriptor = Retrying(
       [&] { return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
   if (descriptor < 0) ThrowErrno("read the folder", folder);
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(fdopendir(descriptor),
-                                                    closedir);
+  // fdopendir looks at the descriptor with calls a signal may cut short.
+  DIR* opened = nullptr;
+  Retrying([&] {
+    opened = fdopendir(descriptor);
+    return opened != nullptr ? 0 : -1;
+  });
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(opened, closedir);
   if (!listing) {
     const int error = errno;
     close(descriptor);

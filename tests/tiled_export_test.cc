@@ -861,6 +861,20 @@ TEST_F(TiledExport, LeavesAnUnchangedPaletteUntouched) {
   EXPECT_EQ(palette(), written);
 }
 
+// Under an unchanged tileset file its images are as the export drew them,
+// or as the designer redrew them: only a missing one is drawn again.
+TEST_F(TiledExport, DrawsOnlyTheMissingImagesOfAnUnchangedTileset) {
+  ASSERT_EQ(Export().status, 0);
+  const std::string redrawn = "TRANSLAT.tiles/vehicle-00256.svg";
+  const std::string removed = "TRANSLAT.tiles/vehicle-00257.svg";
+  const std::string drawn = directory_.Read(removed);
+  directory_.Write(redrawn, "<svg/>");
+  fs::remove(directory_.path() / removed);
+  ASSERT_EQ(Export().status, 0);
+  EXPECT_EQ(directory_.Read(redrawn), "<svg/>");
+  EXPECT_EQ(directory_.Read(removed), drawn);
+}
+
 // A map an export wrote before the palette: the segments' tilesets in it
 // (the terrain's in a tileset file of its own) with ids 0, 1, 2..., a
 // tileset and layers of the designer's, and the images in 37.tiles.

@@ -20,17 +20,17 @@ MissionMap SweepMap() {
   return map;
 }
 
-// A table as a designer edits it: characters and comments of their own.
-std::string EditedTable(bool complete) {
-  const std::string terrain = EntryLine('.', 10, "plain") +
-                              EntryLine('F', 11, "forest, edited") +
-                              (complete ? EntryLine('M', 12, "hills") : "") +
-                              EntryLine('W', 99, "water");
+// A table as a designer edits it: characters and comments of their own;
+// complete, or without the hills, or without the hills and the scout.
+std::string EditedTable(bool hills, bool scout) {
+  const std::string terrain =
+      EntryLine('.', 10, "plain") + EntryLine('F', 11, "forest, edited") +
+      (hills ? EntryLine('M', 12, "hills") : "") + EntryLine('W', 99, "water");
   const std::string object =
       EntryLine(' ', 0) + EntryLine('T', 500, "town of 1944");
   const std::string vehicle = EntryLine(' ', -1) +
                               EntryLine('1', 257, "my own tank") +
-                              (complete ? EntryLine('2', 258, "scout") : "");
+                              (scout ? EntryLine('2', 258, "scout") : "");
   return TableSection("TERRAIN", terrain) + TableSection("OBJECT", object) +
          TableSection("VEHICLE", vehicle);
 }
@@ -47,13 +47,14 @@ Files With(Files files, const Files& more) {
   return files;
 }
 
-// The table's palette as an export wrote it before the table's last
-// entries were added by hand: the run writes a few of its files anew and
-// reads the rest, hundreds of them, without writing them.
+// The table's palette as an export wrote it before the table's hills were
+// added by hand: the run writes the terrain's tileset and image anew and
+// leaves the rest, the hundreds of unit images unread under their
+// unchanged tileset.
 Files EarlierPalette(const std::string& mapexport, const Files& mission) {
   const ScratchDirectory directory;
   for (const auto& [name, bytes] : mission) directory.Write(name, bytes);
-  directory.Write(kTable, EditedTable(false));
+  directory.Write(kTable, EditedTable(false, true));
   const ProgramRun run = RunIn(directory, mapexport, {"--tiled"});
   if (run.status != 0) {
     throw std::runtime_error(
@@ -104,14 +105,15 @@ std::vector<Scenario> SweepScenarios(const std::string& mapexport,
       {"37.TER", AsciiMapFile({"WWF.", "F..M", "MMF."})},
       {"37.OBJ", AsciiMapFile({"T T ", "    ", "T  T"})},
       {"37.VEH", AsciiMapFile({"11  ", "    ", "  2 "})}};
-  const Files complete_table = {{kTable, EditedTable(true)}};
+  const Files complete_table = {{kTable, EditedTable(true, true)}};
   return {
       {"export-without-table", mapexport, mission, true},
       {"export-over-edited-table", mapexport,
-       With(With(mission, {{kTable, EditedTable(false)}}), old_maps), true},
+       With(With(mission, {{kTable, EditedTable(false, false)}}), old_maps),
+       true},
       {"export-tiled",
        mapexport,
-       With(With(With(mission, {{kTable, EditedTable(true)}}), old_maps),
+       With(With(With(mission, {{kTable, EditedTable(true, true)}}), old_maps),
             EarlierPalette(mapexport, mission)),
        true,
        "",
