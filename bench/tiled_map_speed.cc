@@ -2,26 +2,18 @@
 //   tiled_map_speed write SIDE FILE   a SIDE x SIDE map of generated cells
 //                                     (its palette's tileset files beside it)
 //   tiled_map_speed read FILE         both passes, 64 KB blocks at a time
-//   tiled_map_speed from-maps TABLE BASE FILE
-//                                     the Tiled map of the ASCII maps BASE.TER,
-//                                     .OBJ, .VEH and their table, a row at a
-//                                     time, for mapimport --tiled
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "exporter/palette.h"
-#include "format/table_loader.h"
 #include "format/tiled_cells_reader.h"
 #include "format/tiled_map_reader.h"
 #include "format/tiled_map_writer.h"
 #include "format/tiled_tileset_writer.h"
-#include "format/unit_description.h"
 
 namespace {
 
@@ -126,50 +118,6 @@ void Write(int side, const char* name) {
   std::fclose(file);
 }
 
-// Every value of each section a tile; an empty vehicle cell is no unit
-// where the table has a character for that.
-void FromMaps(const char* table_name, const std::string& base,
-              const char* name) {
-  std::ifstream table_file(table_name, std::ios::binary);
-  const std::string contents{std::istreambuf_iterator<char>(table_file), {}};
-  const mapper::SegmentTables tables = mapper::ReadTable(contents, table_name);
-  std::vector<std::ifstream> maps;
-  for (const SegmentKind kind : mapper::kSegmentKinds) {
-    maps.emplace_back(base + std::string(mapper::Traits(kind).extension),
-                      std::ios::binary);
-  }
-  std::string row;
-  std::getline(maps[0], row);
-  if (!row.empty() && row.back() == '\r') row.pop_back();
-  mapper::TiledMapLayout layout;
-  std::int16_t height = 0;
-  for (std::string line; std::getline(maps[0], line);) ++height;
-  layout.size = {static_cast<std::int16_t>(row.size()),
-                 static_cast<std::int16_t>(height + 1)};
-  maps[0].clear();
-  maps[0].seekg(0);
-  layout.tile_width = 28;
-  layout.tile_height = 32;
-  layout.hex_side = 16;
-  WritePalette(tables, layout, name);
-  const mapper::TableValues& vehicles = tables[SegmentKind::kVehicle].values;
-  if (std::ranges::find(vehicles, mapper::kNoUnit) != vehicles.end()) {
-    layout.empty[SegmentKind::kVehicle] = mapper::kNoUnit;
-  }
-  std::FILE* file = std::fopen(name, "wb");
-  if (file == nullptr) std::exit(1);
-  FileSink sink(file);
-  mapper::TiledMapWriter writer(layout, sink);
-  for (std::ifstream& map : maps) {
-    for (int y = 0; y < layout.size.height && std::getline(map, row); ++y) {
-      if (!row.empty() && row.back() == '\r') row.pop_back();
-      writer.Cells(row);
-    }
-  }
-  writer.Finish();
-  std::fclose(file);
-}
-
 void Read(const char* name) {
   const mapper::TiledMap map = mapper::ReadTiledMap(
       name, FileBlocks(name),
@@ -189,12 +137,9 @@ int main(int argc, char** argv) {
     Write(std::atoi(argv[2]), argv[3]);
   } else if (mode == "read" && argc == 3) {
     Read(argv[2]);
-  } else if (mode == "from-maps" && argc == 5) {
-    FromMaps(argv[2], argv[3], argv[4]);
   } else {
     std::fprintf(stderr,
-                 "usage: tiled_map_speed write SIDE FILE | read FILE | "
-                 "from-maps TABLE BASE FILE\n");
+                 "usage: tiled_map_speed write SIDE FILE | read FILE\n");
     return 2;
   }
 }
