@@ -70,14 +70,12 @@ class PaintingCount final : public TiledCellSink {
       if (tile.id < kCachedTiles) values_of_ids_[tile.id] = ValueOfTile(&tile);
     }
   }
-  // Taken as the import takes it: a value-only tile by its value, any other
-  // through its character.
+  // Taken as the import takes it (TakenByImport).
   int ValueOfTile(const TiledTile* tile) const {
     if (tile == nullptr) return kNoValue;
-    if (tile->ValueOnly()) return OrNoValue(HexagonValue(tile->value));
-    if (tile->code < 0) return kNoValue;
-    const std::int16_t value = tables_[kind_].values[tile->code];
-    return StandsForValue(value) ? value : kNoValue;
+    const std::optional<TakenTile> taken =
+        TakenByImport(*tile, tables_[kind_].values);
+    return taken ? taken->value : kNoValue;
   }
   // The value the import would give the cell; kNoValue for none.
   int ValueOf(std::uint32_t gid) const {

@@ -43,4 +43,17 @@ std::vector<std::string> TiledMap::OtherLayers() const {
   return names;
 }
 
+std::optional<TakenTile> TakenByImport(const TiledTile& tile,
+                                       const TableValues& table) {
+  if (tile.ValueOnly()) {
+    const std::optional<std::int16_t> value = HexagonValue(tile.value);
+    if (!value) return std::nullopt;
+    return TakenTile{*value, std::nullopt};
+  }
+  if (tile.code < 0) return std::nullopt;
+  const std::int16_t value = table[static_cast<std::size_t>(tile.code)];
+  if (!StandsForValue(value)) return std::nullopt;
+  return TakenTile{value, static_cast<unsigned char>(tile.code)};
+}
+
 }  // namespace mapper

@@ -9,6 +9,7 @@
 
 #include "format/layout.h"
 #include "format/segment.h"
+#include "format/translation_table.h"
 
 namespace mapper {
 
@@ -41,6 +42,16 @@ struct TiledTile {
   // `character` (a value-only tile).
   bool ValueOnly() const { return glyph.empty() && value.has_value(); }
 };
+
+// What the import takes a tile for: a value-only tile's value, or the
+// character whose value the table gives.
+struct TakenTile {
+  std::int16_t value;
+  std::optional<unsigned char> code;  // none for a value-only tile
+};
+// Nothing where the import takes the tile for neither.
+std::optional<TakenTile> TakenByImport(const TiledTile& tile,
+                                       const TableValues& table);
 
 struct TiledTileset {
   std::string name;

@@ -137,19 +137,13 @@ class SegmentCells final : public TiledCellSink {
     RefuseTile(*tile);
   }
 
-  // What the import takes a tile for: its character, which the table gives
-  // a value, or a value-only tile's value; nothing where it takes neither.
+  // A tile as the table of ids holds it; nothing where the import does not
+  // take it.
   std::optional<std::int32_t> Taken(const TiledTile& tile) const {
-    if (tile.ValueOnly()) {
-      const std::optional<std::int16_t> value = HexagonValue(tile.value);
-      if (!value) return std::nullopt;
-      return kValueEntry + static_cast<std::uint16_t>(*value);
-    }
-    if (tile.code >= 0 &&
-        StandsForValue(table_[static_cast<std::size_t>(tile.code)])) {
-      return tile.code;
-    }
-    return std::nullopt;
+    const std::optional<TakenTile> taken = TakenByImport(tile, table_);
+    if (!taken) return std::nullopt;
+    if (taken->code) return *taken->code;
+    return kValueEntry + static_cast<std::uint16_t>(taken->value);
   }
 
   // Says why the import does not take the tile.
