@@ -78,20 +78,35 @@ Files EarlierPalette(const std::string& mapexport, const Files& mission) {
 
 }  // namespace
 
-void PrepareInputs(const Scenario& scenario,
-                   const ScratchDirectory& directory) {
+ScenarioInputs::ScenarioInputs(const Scenario& scenario) : scenario_(scenario) {
   for (const auto& [name, bytes] : scenario.inputs) {
-    if (bytes == "<dir>") {
-      std::filesystem::create_directories(directory.path() / name);
-    } else if (name != scenario.mission_link) {
+    if (name.starts_with(kPaletteImages) && bytes != "<dir>") {
       std::filesystem::create_directories(
-          (directory.path() / name).parent_path());
-      directory.Write(name, bytes);
+          (images_.path() / name).parent_path());
+      images_.Write(name, bytes);
     }
   }
-  if (!scenario.mission_link.empty()) {
-    std::filesystem::create_hard_link(directory.path() / "MISS037.DAT",
-                                      directory.path() / scenario.mission_link);
+}
+
+void ScenarioInputs::PrepareIn(const ScratchDirectory& directory) const {
+  for (const auto& [name, bytes] : scenario_.inputs) {
+    if (bytes == "<dir>") {
+      std::filesystem::create_directories(directory.path() / name);
+    } else if (name != scenario_.mission_link) {
+      std::filesystem::create_directories(
+          (directory.path() / name).parent_path());
+      if (name.starts_with(kPaletteImages)) {
+        std::filesystem::create_hard_link(images_.path() / name,
+                                          directory.path() / name);
+      } else {
+        directory.Write(name, bytes);
+      }
+    }
+  }
+  if (!scenario_.mission_link.empty()) {
+    std::filesystem::create_hard_link(
+        directory.path() / "MISS037.DAT",
+        directory.path() / scenario_.mission_link);
   }
 }
 

@@ -33,8 +33,21 @@ struct Scenario {
   std::vector<std::string> arguments = {};  // the program's options
 };
 
-// Writes the scenario's inputs into the directory, their folders too.
-void PrepareInputs(const Scenario& scenario, const ScratchDirectory& directory);
+// A scenario's inputs, written once for its hundreds of runs. Each run's
+// directory gets its own copy of every file but the palette's images, which
+// are hard links: a run replaces an image and never writes into one, and
+// writing hundreds of them for each run would cost the sweep most of its
+// time.
+class ScenarioInputs {
+ public:
+  explicit ScenarioInputs(const Scenario& scenario);
+  // Puts the inputs into the directory, their folders too.
+  void PrepareIn(const ScratchDirectory& directory) const;
+
+ private:
+  const Scenario& scenario_;
+  ScratchDirectory images_;
+};
 
 // Export without a table, export over a hand-edited table and old maps,
 // export with the Tiled map over the palette of an earlier export,

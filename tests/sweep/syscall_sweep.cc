@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -60,6 +61,7 @@ struct Options {
 // A scenario after its run without a fault.
 struct Swept {
   const Scenario* scenario;
+  const ScenarioInputs* inputs;
   Expectation expectation;
   std::vector<TracedCall> kept;         // the calls on its own files
   std::size_t writes_from;              // the first of them that creates a file
@@ -84,9 +86,12 @@ struct Case {
   }
 };
 
+// What a case's run came to. What it left is dropped at once, not kept for
+// every case: hundreds of copies of the palette would make each later
+// fork copy their page tables.
 struct Outcome {
-  FaultyRun faulty;
   Verdict verdict;
+  std::string details;  // only where they are to be shown
 };
 
 // Every file, those in folders too ("37.tiles/terrain-065.svg"), and each
@@ -143,9 +148,10 @@ std::string TracePath(const ScratchDirectory& work, const std::string& name) {
   return (work.path() / name).string();
 }
 
-Swept SweepClean(const Scenario& scenario, const ScratchDirectory& work) {
+Swept SweepClean(const Scenario& scenario, const ScenarioInputs& inputs,
+                 const ScratchDirectory& work) {
   ScratchDirectory directory;
-  PrepareInputs(scenario, directory);
+  inputs.PrepareIn(directory);
   const std::string trace = "clean-" + scenario.name;
   const ProgramRun run = RunCommandIn(
       directory,
@@ -157,6 +163,7 @@ Swept SweepClean(const Scenario& scenario, const ScratchDirectory& work) {
                              run.errors);
   }
   Swept swept{&scenario,
+              &inputs,
               {scenario.inputs, FilesIn(directory), scenario.replaces_a_set,
                !scenario.mission_link.empty()},
               {},
@@ -190,36 +197,63 @@ Swept SweepClean(const Scenario& scenario, const ScratchDirectory& work) {
   return swept;
 }
 
-Outcome RunCase(const Case& sweep_case, const ScratchDirectory& work,
-                std::size_t number) {
+std::string Details(const Case& sweep_case, const FaultyRun& faulty,
+                    const Verdict& verdict) {
+  std::ostringstream details;
+  details << "--- " << sweep_case.Id() << "\n"
+          << "clean run's call: " << sweep_case.call.line << "\n"
+          << "this run's call:  " << (faulty.hit ? faulty.hit->line : "(none)")
+          << "\n"
+          << "status: " << faulty.run.status << "\nfiles:";
+  for (const std::string& state :
+       TargetStates(sweep_case.swept->expectation, faulty.after)) {
+    details << " " << state << ";";
+  }
+  details << "\nnew files:";
+  for (const std::string& name : verdict.leftovers) {
+    details << " " << name;
+  }
+  details << "\nstandard error:\n"
+          << faulty.run.errors << "screen:\n"
+          << faulty.run.screen << "\n---\n";
+  return details.str();
+}
+
+Outcome RunCase(const Case& sweep_case, const Options& options,
+                const ScratchDirectory& work, std::size_t number) {
   const Scenario& scenario = *sweep_case.swept->scenario;
   ScratchDirectory directory;
-  PrepareInputs(scenario, directory);
+  sweep_case.swept->inputs->PrepareIn(directory);
   const TracedCall& call = sweep_case.call;
   const std::string fault =
       sweep_case.error == kKill
           ? std::string("signal=KILL")
           : std::string("error=") + strerrorname_np(sweep_case.error);
   const std::string trace = "case-" + std::to_string(number);
-  Outcome outcome;
-  outcome.faulty.run = RunCommandIn(
-      directory, Strace(directory, TracePath(work, trace), call.name,
-                        {"-e", "inject=" + call.name + ":" + fault +
-                                   ":when=" + sweep_case.Ordinal()},
-                        scenario));
-  outcome.faulty.after = FilesIn(directory);
-  outcome.faulty.hit =
-      FindCall(ParseTrace(work.Read(trace)), call.name, call.ordinal);
+  FaultyRun faulty;
+  faulty.run = RunCommandIn(directory,
+                            Strace(directory, TracePath(work, trace), call.name,
+                                   {"-e", "inject=" + call.name + ":" + fault +
+                                              ":when=" + sweep_case.Ordinal()},
+                                   scenario));
+  faulty.after = FilesIn(directory);
+  faulty.hit = FindCall(ParseTrace(work.Read(trace)), call.name, call.ordinal);
   std::filesystem::remove(work.path() / trace);
   const Expectation& expectation = sweep_case.swept->expectation;
-  outcome.verdict = sweep_case.error == kKill
-                        ? JudgeKill(expectation, outcome.faulty)
-                        : JudgeFailedCall(expectation, call, sweep_case.error,
-                                          outcome.faulty);
+  Outcome outcome;
+  outcome.verdict =
+      sweep_case.error == kKill
+          ? JudgeKill(expectation, faulty)
+          : JudgeFailedCall(expectation, call, sweep_case.error, faulty);
+  if (options.details &&
+      (!outcome.verdict.violations.empty() || !options.one_case.empty())) {
+    outcome.details = Details(sweep_case, faulty, outcome.verdict);
+  }
   return outcome;
 }
 
 std::vector<Outcome> RunAll(const std::vector<Case>& cases,
+                            const Options& options,
                             const ScratchDirectory& work) {
   std::vector<Outcome> outcomes(cases.size());
   std::atomic<std::size_t> next = 0;
@@ -227,32 +261,12 @@ std::vector<Outcome> RunAll(const std::vector<Case>& cases,
   for (unsigned i = 0; i < kParallelRuns; ++i) {
     runners.emplace_back([&] {
       for (std::size_t n; (n = next++) < cases.size();) {
-        outcomes[n] = RunCase(cases[n], work, n);
+        outcomes[n] = RunCase(cases[n], options, work, n);
       }
     });
   }
   for (std::thread& runner : runners) runner.join();
   return outcomes;
-}
-
-void ShowDetails(const Case& sweep_case, const Outcome& outcome) {
-  const FaultyRun& faulty = outcome.faulty;
-  std::cout << "--- " << sweep_case.Id() << "\n"
-            << "clean run's call: " << sweep_case.call.line << "\n"
-            << "this run's call:  "
-            << (faulty.hit ? faulty.hit->line : "(none)") << "\n"
-            << "status: " << faulty.run.status << "\nfiles:";
-  for (const std::string& state :
-       TargetStates(sweep_case.swept->expectation, faulty.after)) {
-    std::cout << " " << state << ";";
-  }
-  std::cout << "\nnew files:";
-  for (const std::string& name : outcome.verdict.leftovers) {
-    std::cout << " " << name;
-  }
-  std::cout << "\nstandard error:\n"
-            << faulty.run.errors << "screen:\n"
-            << faulty.run.screen << "\n---\n";
 }
 
 std::string ProgramName(const Scenario& scenario) {
@@ -334,9 +348,10 @@ int Sweep(const Options& options) {
       continue;
     }
     found = true;
-    const Swept swept = SweepClean(scenario, work);
+    const ScenarioInputs inputs(scenario);
+    const Swept swept = SweepClean(scenario, inputs, work);
     const std::vector<Case> cases = CasesOf(swept, options);
-    const std::vector<Outcome> outcomes = RunAll(cases, work);
+    const std::vector<Outcome> outcomes = RunAll(cases, options, work);
     std::size_t violations[2] = {0, 0}, counts[2] = {0, 0}, left = 0;
     for (const std::string& violation : swept.violations) {
       std::cout << "VIOLATION " << scenario.name
@@ -356,10 +371,7 @@ int Sweep(const Options& options) {
         }
         std::cout << "\n";
       }
-      if (options.details &&
-          (!verdict.violations.empty() || !options.one_case.empty())) {
-        ShowDetails(cases[i], outcomes[i]);
-      }
+      std::cout << outcomes[i].details;
     }
     const std::string name = ProgramName(scenario) + " " + scenario.name;
     std::cout << name << ": " << counts[0] << " cases, " << swept.kept.size()
