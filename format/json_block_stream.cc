@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace mapper {
 namespace {
@@ -13,6 +14,15 @@ class Dropped final : public StringCharacters {
 };
 
 Dropped dropped;
+
+// The digit's value; 10 or more for any other character.
+unsigned DigitOf(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+bool IsJsonSpace(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
 
 }  // namespace
 
@@ -85,6 +95,37 @@ void JsonBlockStream::SkipNumberArray() {
     }
     next_ = end_;
   }
+}
+
+std::size_t JsonBlockStream::TakeNextGids(std::span<std::uint32_t> gids) {
+  constexpr std::ptrdiff_t kMostDigits = 10;  // 4294967295
+  std::size_t taken = 0;
+  const Ch* after = next_;  // the end of the last number taken
+  while (taken < gids.size()) {
+    const Ch* c = after;
+    while (c != end_ && IsJsonSpace(*c)) ++c;
+    if (c == end_ || *c != ',') break;
+    ++c;
+    while (c != end_ && IsJsonSpace(*c)) ++c;
+    const Ch* const digits = c;
+    const Ch* const most = end_ - c > kMostDigits ? c + kMostDigits : end_;
+    std::uint64_t number = 0;
+    for (unsigned digit; c != most && (digit = DigitOf(*c)) < 10; ++c) {
+      number = number * 10 + digit;
+    }
+    // A number cut by the block's end, a fraction, an exponent, an 11th
+    // digit, a leading zero: the reader's to take or refuse.
+    if (c == digits || c == end_ ||
+        !(IsJsonSpace(*c) || *c == ',' || *c == ']') ||
+        number > std::numeric_limits<std::uint32_t>::max() ||
+        (*digits == '0' && c - digits > 1)) {
+      break;
+    }
+    gids[taken++] = static_cast<std::uint32_t>(number);
+    after = c;
+  }
+  next_ = after;
+  return taken;
 }
 
 TextPlace JsonBlockStream::PlaceOf(std::size_t offset) const {

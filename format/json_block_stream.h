@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -81,6 +83,14 @@ class JsonBlockStream {
   // Skips a JSON array of numbers whose '[' was just taken, up to its ']',
   // without reading them.
   void SkipNumberArray();
+  // After a number of an array, takes the array's next numbers into `gids`
+  // (as many as it holds) while each is a plain JSON integer below 2^32
+  // that the block in hand holds whole, with the character after it. The
+  // reader would take them alike, with a call to its handler for each,
+  // which costs a map's layer data most of its reading. Stops after a
+  // number, where the reader goes on: at the array's end, at a value of
+  // another form, or near the block's end. Returns how many it took.
+  std::size_t TakeNextGids(std::span<std::uint32_t> gids);
 
   // Where in the text a character taken lies, for a character in the block
   // in hand or at its end.

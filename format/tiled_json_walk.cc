@@ -74,7 +74,12 @@ class Walker : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Walker> {
   bool Uint(unsigned value) {
     if (gids_ != nullptr && levels_.back().frame == TiledFrame::kData) {
       block_[size_++] = value;
-      if (size_ == block_.size()) PassOnGids();
+      // The numbers after it, most of them, are taken without the reader.
+      while (true) {
+        if (size_ == block_.size()) PassOnGids();
+        size_ += stream_.TakeNextGids(std::span(block_).subspan(size_));
+        if (size_ < block_.size()) break;
+      }
       return true;
     }
     return Value(JsonScalar::Integer(value));

@@ -301,6 +301,62 @@ TEST(TiledMapReaderTest, ReadsEveryFormOfLayerDataInAnyBlocks) {
   }
 }
 
+// TERRAIN's cells as read in blocks of the given size, or the refusal.
+std::string TerrainOrRefusal(const std::string& text, std::size_t block) {
+  try {
+    const Read read = ReadAll(text, block);
+    std::string cells;
+    for (const std::uint32_t gid : read.cells[SegmentKind::kTerrain]) {
+      cells += std::to_string(gid) + " ";
+    }
+    return cells;
+  } catch (const Refusal& refusal) {
+    return refusal.what();
+  }
+}
+
+// Where a block holds an array's numbers whole, they are taken on a quicker
+// path than the JSON reader's; one byte at a time, all take the reader's.
+// Both give the same cells or the same refusal, whatever the numbers' form.
+TEST(TiledMapReaderTest, TakesArrayDataAsTheJsonReaderDoesInAnyBlocks) {
+  const struct {
+    std::string data;
+    std::string cells;  // empty for a refusal
+  } kArrays[] = {
+      {"[1,2,1,2,2,1]", "1 2 1 2 2 1 "},
+      {"[ 1 ,\n\t2,\r\n1 , 2,2 ,1 ]", "1 2 1 2 2 1 "},
+      {"[1, 2, 1, 4026531842, 2, 1]", "1 2 1 2 2 1 "},  // flip bits
+      {"[1, 2, 1, 4294967295, 2, 1]", "1 2 1 268435455 2 1 "},
+      {"[1, 2, 1, 4294967298, 2, 1]", ""},
+      {"[1, 2, 1, 40265318420, 2, 1]", ""},
+      {"[1, 2, 1, 02, 2, 1]", ""},
+      {"[1, 2, 1, 2.0, 2, 1]", ""},
+      {"[1, 2, 1, 2e0, 2, 1]", ""},
+      {"[1, 2, 1, -2, 2, 1]", ""},
+      {"[1, 2, 1, \"2\", 2, 1]", ""},
+      {"[1, 2, 1, [2], 2, 1]", ""},
+      {"[1, 2, 1, 2 2, 1]", ""},
+      {"[1, 2, 1,, 2, 2, 1]", ""},
+      {"[1, 2, 1, 2, 2, 1,]", ""},
+      {"[1, 2, 1, 2, 2, 1, ]", ""},
+  };
+  for (const auto& array : kArrays) {
+    SCOPED_TRACE(array.data);
+    const std::string text = Map(ThreeLayers(array.data));
+    const std::string by_the_reader = TerrainOrRefusal(text, 1);
+    if (!array.cells.empty()) {
+      EXPECT_EQ(by_the_reader, array.cells);
+    } else {
+      EXPECT_TRUE(by_the_reader.starts_with("Tiled map M.tmj"))
+          << by_the_reader;
+    }
+    for (const std::size_t block : {2, 5, 16, 64, 4096}) {
+      EXPECT_EQ(TerrainOrRefusal(text, block), by_the_reader)
+          << "blocks of " << block;
+    }
+  }
+}
+
 // A layer the sink does not take is skipped unread, however its data looks.
 TEST(TiledMapReaderTest, GivesOnlyTheLayersTheSinkTakes) {
   class VehiclesOnly final : public TiledCellSink {
