@@ -11,6 +11,7 @@
 #include "testing/exported_mission.h"
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
+#include "testing/programs.h"
 #include "testing/words.h"
 
 namespace mapper::testing {
@@ -19,9 +20,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
-
-const std::string kExport = ProgramPath("mapexport");
-const std::string kImport = ProgramPath("mapimport");
 
 std::string NameOf(const std::string& program) {
   return program == kExport ? "mapexport" : "mapimport";

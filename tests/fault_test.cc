@@ -17,6 +17,7 @@
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
 #include "testing/program_texts.h"
+#include "testing/programs.h"
 #include "testing/screen_heads.h"
 
 namespace mapper::testing {
@@ -27,9 +28,6 @@ using ::testing::AllOf;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-const std::string kExport = ProgramPath("mapexport");
-const std::string kImport = ProgramPath("mapimport");
 
 // A 4 x 3 mission with the value 7 everywhere, a table without that value and
 // maps that differ from what an export writes: without a fault, either

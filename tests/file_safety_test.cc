@@ -21,16 +21,13 @@
 #include "testing/eventually.h"
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
+#include "testing/programs.h"
 #include "testing/tiled_json.h"
 
 namespace mapper::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kExport = ProgramPath("mapexport");
-const std::string kImport = ProgramPath("mapimport");
-const std::string kView = ProgramPath("mapview");
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 

@@ -16,16 +16,13 @@
 #include "testing/eventually.h"
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
+#include "testing/programs.h"
 
 namespace mapper::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-const std::string kExport = ProgramPath("mapexport");
-const std::string kImport = ProgramPath("mapimport");
-const std::string kView = ProgramPath("mapview");
 
 // A mission whose export is always the same bytes: the table holds every
 // value, so no entry gets a date stamp.

@@ -17,6 +17,7 @@
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
 #include "testing/program_texts.h"
+#include "testing/programs.h"
 #include "testing/screen_heads.h"
 #include "testing/tiled_json.h"
 
@@ -26,9 +27,6 @@ namespace {
 using ::testing::HasSubstr;
 
 using Files = std::vector<std::pair<std::string, std::string>>;
-
-const std::string kImport = ProgramPath("mapimport");
-const std::string kView = ProgramPath("mapview");
 
 constexpr std::int16_t kOld = 7;
 

@@ -12,12 +12,11 @@
 #include "format/map_block.h"
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
+#include "testing/programs.h"
 
 namespace mapper::testing {
 namespace {
 
-const std::string kExport = ProgramPath("mapexport");
-const std::string kImport = ProgramPath("mapimport");
 const std::vector<std::string> kFiles = {"MISS037.DAT", "TRANSLAT.TBL",
                                          "37.TER", "37.OBJ", "37.VEH"};
 

@@ -17,6 +17,7 @@
 #include "testing/exported_mission.h"
 #include "testing/fixtures.h"
 #include "testing/program_runner.h"
+#include "testing/programs.h"
 
 namespace mapper::testing {
 namespace {
@@ -28,10 +29,6 @@ using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 namespace fs = std::filesystem;
-
-const std::string kView = ProgramPath("mapview");
-const std::string kExport = ProgramPath("mapexport");
-const std::string kImport = ProgramPath("mapimport");
 
 // The sample's size.
 constexpr int kWidth = 32;
