@@ -10,6 +10,9 @@ namespace mapper {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
+// A large file's bytes go on their way to the disk while the rest are still
+// made, so that its flush at the end has only the last of them to wait for.
+constexpr std::uint64_t kFlushAhead = 4 << 20;
 
 }  // namespace
 
@@ -81,6 +84,10 @@ void StagedFile::FlushBuffer() {
   if (file_) file_->Write(buffer_);
   passed_ += buffer_.size();
   buffer_.clear();
+  if (file_ && passed_ - flush_started_at_ >= kFlushAhead) {
+    file_->StartFlush();
+    flush_started_at_ = passed_;
+  }
 }
 
 void StagedFile::Commit() {

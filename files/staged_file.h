@@ -77,7 +77,8 @@ class StagedFile final : public ByteSink {
   std::string buffer_;
   // The target's bytes, read to compare or to copy, or the file's own.
   std::unique_ptr<char[]> scratch_;
-  std::uint64_t passed_ = 0;  // bytes compared or written so far
+  std::uint64_t passed_ = 0;            // bytes compared or written so far
+  std::uint64_t flush_started_at_ = 0;  // of the bytes written
   bool unchanged_ = false;
   bool replaced_ = false;
 };
