@@ -1,6 +1,7 @@
 #include "format/json_block_stream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -18,6 +19,35 @@ Dropped dropped;
 // The digit's value; 10 or more for any other character.
 unsigned DigitOf(char c) {
   return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+// The digits that lead eight bytes of text: how many (8 where all are) and,
+// for 1 to 7 of them, their number. The eight are taken at once as one word
+// of a little-endian machine: most of a map's numbers are read here.
+struct LeadingDigits {
+  int count;
+  std::uint64_t number;
+};
+
+LeadingDigits LeadingDigitsOfEight(const char* text) {
+  constexpr std::uint64_t kEach = 0x0101010101010101;
+  std::uint64_t word;
+  std::memcpy(&word, text, sizeof word);
+  // A digit's byte becomes its value, 0 to 9; any other byte, more.
+  const std::uint64_t values = word ^ (kEach * '0');
+  // The high bit of each byte that is no digit: one over 9 reaches it when
+  // 0x76 is added, one of 0x80 or more has it.
+  const std::uint64_t others =
+      (((values & (kEach * 0x7F)) + kEach * 0x76) | values) & (kEach * 0x80);
+  const int count = std::countr_zero(others) / 8;
+  if (count == 0 || count == 8) return {count, 0};
+  // The digits behind zeros, "00000123", then pairs, fours and all eight
+  // summed by multiplying.
+  std::uint64_t number = values << (8 * (8 - count));
+  number = (number * 2561) >> 8;
+  number = ((number & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+  number = ((number & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+  return {count, number};
 }
 
 bool IsJsonSpace(char c) {
@@ -108,10 +138,19 @@ std::size_t JsonBlockStream::TakeNextGids(std::span<std::uint32_t> gids) {
     ++c;
     while (c != end_ && IsJsonSpace(*c)) ++c;
     const Ch* const digits = c;
-    const Ch* const most = end_ - c > kMostDigits ? c + kMostDigits : end_;
     std::uint64_t number = 0;
-    for (unsigned digit; c != most && (digit = DigitOf(*c)) < 10; ++c) {
-      number = number * 10 + digit;
+    LeadingDigits leading{8, 0};
+    if (std::endian::native == std::endian::little && end_ - c >= 8) {
+      leading = LeadingDigitsOfEight(c);
+    }
+    if (leading.count < 8) {
+      number = leading.number;
+      c += leading.count;
+    } else {
+      const Ch* const most = end_ - c > kMostDigits ? c + kMostDigits : end_;
+      for (unsigned digit; c != most && (digit = DigitOf(*c)) < 10; ++c) {
+        number = number * 10 + digit;
+      }
     }
     // A number cut by the block's end, a fraction, an exponent, an 11th
     // digit, a leading zero: the reader's to take or refuse.
