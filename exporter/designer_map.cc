@@ -28,13 +28,20 @@ constexpr std::uint32_t kCachedTiles = 65536;
 // makes each layer's record of its cells as the export makes it.
 class PaintingCount final : public TiledCellSink {
  public:
-  PaintingCount(const TiledMap& map, MissionReader& mission, MapSize size,
+  // Each layer's record made as the one it holds was.
+  PaintingCount(const TiledMap& map, const TiledKeptParts& kept,
+                MissionReader& mission, MapSize size,
                 const SegmentTables& tables)
       : map_(map),
+        kept_(kept),
         mission_(mission),
         size_(size),
         tables_(tables),
-        aligned_(map.width == size.width && map.height == size.height) {}
+        aligned_(map.width == size.width && map.height == size.height) {
+    for (const SegmentKind kind : kSegmentKinds) {
+      records_[kind] = CellsRecord::Like(kept.segments[kind].record);
+    }
+  }
 
   void Cells(SegmentKind kind, std::span<const std::uint32_t> gids) override {
     records_[kind].Add(gids);
@@ -50,10 +57,11 @@ class PaintingCount final : public TiledCellSink {
     }
   }
 
-  // The painting not yet imported in a layer whose record is the one given.
-  std::size_t Painting(SegmentKind kind,
-                       const std::optional<std::string>& record) const {
-    return record == records_[kind].Text() ? 0 : differing_[kind];
+  // The painting not yet imported in a layer.
+  std::size_t Painting(SegmentKind kind) const {
+    return kept_.segments[kind].record == records_[kind].Text()
+               ? 0
+               : differing_[kind];
   }
 
  private:
@@ -87,6 +95,7 @@ class PaintingCount final : public TiledCellSink {
   }
 
   const TiledMap& map_;
+  const TiledKeptParts& kept_;
   MissionReader& mission_;
   const MapSize size_;
   const SegmentTables& tables_;
@@ -142,10 +151,10 @@ TiledKeptParts KeepDesignerParts(const std::string& map_name,
         ReadTiledMap(map_name, FileBlockSource(map_name), tileset_files);
     kept = ReadTiledKeptParts(map_name, map, FileBlockSource(map_name),
                               palette_files);
-    PaintingCount count(map, mission, size, tables);
+    PaintingCount count(map, kept, mission, size, tables);
     ReadTiledCells(map_name, map, FileBlockSource(map_name), count);
     for (const SegmentKind kind : kSegmentKinds) {
-      painting[kind] = count.Painting(kind, kept.segments[kind].record);
+      painting[kind] = count.Painting(kind);
     }
   } catch (const Refusal& refusal) {
     if (discard_painting) return {};

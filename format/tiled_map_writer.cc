@@ -85,6 +85,7 @@ TiledMapWriter::TiledMapWriter(const TiledMapLayout& layout, ByteSink& out)
   row_text_.resize(static_cast<std::size_t>(layout.size.width) *
                        sizeof(CellText) +
                    sizeof(CellText));
+  row_gids_.resize(static_cast<std::size_t>(layout.size.width));
   // The keys in the order Tiled writes them, so that a map Tiled saves
   // again differs from this one in what the designer changed.
   Json& json = *json_;
@@ -133,8 +134,10 @@ void TiledMapWriter::Cells(std::string_view codes) {
       throw std::invalid_argument("more cells than the map has");
     }
     const auto& texts = cell_texts_[kSegmentKinds[layer_]];
+    const auto& gids = gids_[kSegmentKinds[layer_]];
     const std::size_t taken = std::min(codes.size(), width - column_);
     char* out = row_text_.data() + row_size_;
+    std::uint32_t* gid = row_gids_.data() + column_;
     for (const char code : codes.substr(0, taken)) {
       const CellText& text = texts[static_cast<unsigned char>(code)];
       if (text.size == 0) {
@@ -142,9 +145,9 @@ void TiledMapWriter::Cells(std::string_view codes) {
       }
       std::memcpy(out, &text, sizeof text);
       out += text.size;
-      record_.Add(
-          gids_[kSegmentKinds[layer_]][static_cast<unsigned char>(code)]);
+      *gid++ = gids[static_cast<unsigned char>(code)];
     }
+    record_.Add(std::span(row_gids_).subspan(column_, taken));
     row_size_ = static_cast<std::size_t>(out - row_text_.data());
     codes.remove_prefix(taken);
     column_ += taken;

@@ -94,6 +94,8 @@ class TiledMapWriter {
   // The row in hand, with room for a whole CellText past its last cell.
   std::string row_text_;
   std::size_t row_size_ = 0;
+  // Its cells' gids, for the record.
+  std::vector<std::uint32_t> row_gids_;
 };
 
 }  // namespace mapper

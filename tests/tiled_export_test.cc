@@ -13,6 +13,8 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -688,6 +690,30 @@ void ForgetTheRecords(const ScratchDirectory& directory) {
   }
   SaveMap(directory, map);
 }
+// Each layer's record as exports before the present one made it: 64-bit
+// FNV-1a over each gid's four bytes, low byte first.
+void RecordTheCellsTheEarlierWay(const ScratchDirectory& directory) {
+  rapidjson::Document map;
+  map.Parse(directory.Read("37.tmj").c_str());
+  for (const char* name : {"TERRAIN", "OBJECT", "VEHICLE"}) {
+    auto& layer = Layer(map, name);
+    std::uint64_t hash = 0xCBF29CE484222325;
+    for (const auto& gid : layer["data"].GetArray()) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        hash = (hash ^ ((gid.GetUint() >> shift) & 0xFF)) * 0x100000001B3;
+      }
+    }
+    char record[32];
+    std::snprintf(record, sizeof record, "fnv1a64:%016llx",
+                  static_cast<unsigned long long>(hash));
+    for (auto& property : layer["properties"].GetArray()) {
+      if (property["name"] == "exported") {
+        property["value"].SetString(record, map.GetAllocator());
+      }
+    }
+  }
+  SaveMap(directory, map);
+}
 void Import(const ScratchDirectory& directory,
             const std::vector<std::string>& arguments) {
   const ProgramRun run = RunIn(directory, ProgramPath("mapimport"), arguments);
@@ -776,6 +802,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--tiled"},
                      "2 hexagons of TERRAIN differ"},
         PaintingCase{"OlderMapUnpainted", {ForgetTheRecords}, {"--tiled"}, ""},
+        PaintingCase{"MissionChangedUnderTheEarlierRecords",
+                     {RecordTheCellsTheEarlierWay, ChangeTheMission},
+                     {"--tiled"},
+                     "",
+                     {2, 2}},
+        PaintingCase{"PaintedUnderTheEarlierRecords",
+                     {RecordTheCellsTheEarlierWay, Paint},
+                     {"--tiled"},
+                     "1 hexagon of TERRAIN"},
         PaintingCase{"OlderMapPainted",
                      {ForgetTheRecords, Paint},
                      {"--tiled"},
