@@ -74,16 +74,22 @@ bool StagedFile::MatchesOld(std::string_view bytes) {
 }
 
 void StagedFile::Write(std::string_view bytes) {
+  // A writer's own full buffer goes on as it is, not copied into this one.
+  if (buffer_.empty() && bytes.size() >= kBufferSize) return PassOn(bytes);
   if (buffer_.capacity() < kBufferSize) buffer_.reserve(kBufferSize);
   buffer_.append(bytes);
   if (buffer_.size() >= kBufferSize) FlushBuffer();
 }
 
 void StagedFile::FlushBuffer() {
-  if (old_ && !MatchesOld(buffer_)) MakeFile();
-  if (file_) file_->Write(buffer_);
-  passed_ += buffer_.size();
+  PassOn(buffer_);
   buffer_.clear();
+}
+
+void StagedFile::PassOn(std::string_view bytes) {
+  if (old_ && !MatchesOld(bytes)) MakeFile();
+  if (file_) file_->Write(bytes);
+  passed_ += bytes.size();
   if (file_ && passed_ - flush_started_at_ >= kFlushAhead) {
     file_->StartFlush();
     flush_started_at_ = passed_;

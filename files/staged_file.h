@@ -62,6 +62,9 @@ class StagedFile final : public ByteSink {
 
  private:
   void FlushBuffer();
+  // Bytes after those passed so far: compared with the target's while they
+  // match it, written once they do not.
+  void PassOn(std::string_view bytes);
   // Once the bytes are on their way, the memory goes back for the next
   // file to use.
   void ReleaseBuffers();

@@ -117,6 +117,10 @@ TEST_F(StagedFileTest, ComparesALargeTargetToItsEnd) {
       {"last byte in one piece", Changed(kLarge, kLarge.size() - 1),
        kLarge.size()},
       {"first byte after a buffer", Changed(kLarge, 1 << 16), 4096},
+      // Pieces of more than a buffer go on without it.
+      {"same bytes in pieces larger than a buffer", kLarge, 70001},
+      {"a byte in the third piece larger than a buffer",
+       Changed(kLarge, 150000), 70001},
       {"one byte more", kLarge + "!", 1000},
       {"one byte less", kLarge.substr(0, kLarge.size() - 1), 1000},
   };
