@@ -67,11 +67,13 @@ void Import(Console& console, const FileNames& names, const MapSource& maps,
   SystemFile mission(names.mission, SystemFile::Access::kRead);
   StagedFile copy(names.mission, MissionCopyPlace(names.mission, mission));
   StartMissionCopy(mission, size, copy);
-  PerSegment<std::optional<UndefinedCharacter>> undefined;
-  for (SegmentKind kind : kSegmentKinds) {
-    undefined[kind] = maps.Convert(kind, MapSource::Giving::kValues, copy);
-  }
-  ShowAnyUndefinedCharacter(console, undefined, names.table);
+  // The segments follow one another in the block, as the conversion
+  // gives them.
+  PerSegment<ByteSink*> into_copy;
+  for (SegmentKind kind : kSegmentKinds) into_copy[kind] = &copy;
+  ShowAnyUndefinedCharacter(
+      console, maps.ConvertEach(MapSource::Giving::kValues, into_copy),
+      names.table);
   PatchMissionFile(console, mission, size, copy);
   console.LineEnd();
   console.Write("Translation succeeded.");
@@ -85,14 +87,13 @@ void Import(Console& console, const FileNames& names, const MapSource& maps,
 void ReportChanges(Console& console, const FileNames& names,
                    const MapSource& maps, MapSize size) {
   MissionReader mission(names.mission, MissionReader::Access::kRead);
-  PerSegment<std::size_t> counts;
-  PerSegment<std::optional<UndefinedCharacter>> undefined;
+  PerSegment<std::optional<SegmentChanges>> changes;
+  PerSegment<ByteSink*> sinks;
   for (SegmentKind kind : kSegmentKinds) {
-    SegmentChanges changes(mission, kind, size, nullptr);
-    undefined[kind] = maps.Convert(kind, MapSource::Giving::kCodes, changes);
-    counts[kind] = changes.count();
+    sinks[kind] = &changes[kind].emplace(mission, kind, size, nullptr);
   }
-  ShowAnyUndefinedCharacter(console, undefined, names.table);
+  ShowAnyUndefinedCharacter(
+      console, maps.ConvertEach(MapSource::Giving::kCodes, sinks), names.table);
 
   console.Write("Dry run: nothing is written; ");
   console.WriteName(names.mission);
@@ -108,10 +109,10 @@ void ReportChanges(Console& console, const FileNames& names,
   }
   for (SegmentKind kind : kSegmentKinds) {
     console.Write(std::string(Traits(kind).keyword) + ": " +
-                  std::to_string(counts[kind]) + " of " +
+                  std::to_string(changes[kind]->count()) + " of " +
                   std::to_string(size.Hexagons()) + " hexagons change");
     console.LineEnd();
-    if (counts[kind] == 0) continue;
+    if (changes[kind]->count() == 0) continue;
     ChangeListing rows(console, size, kind);
     SegmentChanges listing(mission, kind, size, &rows);
     maps.Convert(kind, MapSource::Giving::kCodes, listing);

@@ -26,8 +26,14 @@ bool AsciiMaps::Present() const {
 
 void AsciiMaps::RefuseNewerForm() const { RefuseNewerTiledMap(names_); }
 
-void AsciiMaps::Read(SegmentKind kind, MapConversion& conversion) const {
-  const std::string& map_name = names_[kind];
+void AsciiMaps::Read(const PerSegment<MapConversion*>& conversions) const {
+  for (const SegmentKind kind : kSegmentKinds) {
+    if (conversions[kind] != nullptr) ReadMap(names_[kind], *conversions[kind]);
+  }
+}
+
+void AsciiMaps::ReadMap(const std::string& map_name,
+                        MapConversion& conversion) const {
   FileBlocks blocks(map_name);
   // Reading stops at the hexagons the map needs, however many lines follow.
   while (!conversion.complete()) {

@@ -23,7 +23,8 @@ class AsciiMaps final : public MapSource {
   void RefuseNewerForm() const override;
 
  private:
-  void Read(SegmentKind kind, MapConversion& conversion) const override;
+  void Read(const PerSegment<MapConversion*>& conversions) const override;
+  void ReadMap(const std::string& map_name, MapConversion& conversion) const;
 
   PerSegment<std::string> names_;
 };

@@ -14,8 +14,26 @@ std::optional<UndefinedCharacter> MapSource::Convert(SegmentKind kind,
                                                      Giving giving,
                                                      ByteSink& out) const {
   MapConversion conversion(tables_[kind], size_, out, giving);
-  Read(kind, conversion);
+  PerSegment<MapConversion*> conversions{};
+  conversions[kind] = &conversion;
+  Read(conversions);
   return conversion.undefined();
+}
+
+PerSegment<std::optional<UndefinedCharacter>> MapSource::ConvertEach(
+    Giving giving, const PerSegment<ByteSink*>& out) const {
+  PerSegment<std::optional<MapConversion>> conversions;
+  PerSegment<MapConversion*> reading{};
+  for (const SegmentKind kind : kSegmentKinds) {
+    reading[kind] =
+        &conversions[kind].emplace(tables_[kind], size_, *out[kind], giving);
+  }
+  Read(reading);
+  PerSegment<std::optional<UndefinedCharacter>> undefined;
+  for (const SegmentKind kind : kSegmentKinds) {
+    undefined[kind] = conversions[kind]->undefined();
+  }
+  return undefined;
 }
 
 }  // namespace mapper

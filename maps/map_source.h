@@ -54,12 +54,18 @@ class MapSource {
   // first character without a value, if any.
   std::optional<UndefinedCharacter> Convert(SegmentKind kind, Giving giving,
                                             ByteSink& out) const;
+  // The same for every segment, each into its sink, in the segments' order:
+  // one segment's hexagons all come before the next one's, so that the
+  // sinks may be one. The files are read as few times as their form lets.
+  PerSegment<std::optional<UndefinedCharacter>> ConvertEach(
+      Giving giving, const PerSegment<ByteSink*>& out) const;
 
  protected:
+  // One reading of the hexagons of the segments given a conversion into
+  // it, each segment to its end before the next one's begins.
+  virtual void Read(const PerSegment<MapConversion*>& conversions) const = 0;
   // What Open reads of the files; the ASCII maps need nothing.
   virtual void Opened() {}
-  // One reading of the segment's hexagons into the conversion, to its end.
-  virtual void Read(SegmentKind kind, MapConversion& conversion) const = 0;
 
   MapSize size() const { return size_; }
   const TableValues& table(SegmentKind kind) const { return tables_[kind]; }

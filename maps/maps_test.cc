@@ -1,6 +1,7 @@
 // The maps as the import reads them, from files in a scratch directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -220,6 +221,43 @@ TEST_F(TiledMaps, ConvertEachLayerAsItsAsciiMap) {
   MemorySink values;
   maps->Convert(SegmentKind::kVehicle, Giving::kValues, values);
   EXPECT_EQ(values.bytes(), std::string("\xFF\xFF\xFF\xFF\x05\x01", 6));
+}
+
+// The import converts the three segments into one sink, each after the
+// other: whatever the order of their layers in the file, and with a
+// designer's layer between them, the values come in the segments' order.
+TEST_F(TiledMaps, ConvertEachSegmentInTurnWhateverTheOrderOfTheLayers) {
+  const std::unique_ptr<MapSource> maps = Source();
+  const std::string expected(
+      "\x01\0\x02\0\x01\0"
+      "\0\0\x07\0\0\0"
+      "\xFF\xFF\xFF\xFF\x05\x01",
+      18);
+  testing::TiledMapJson map{3, 1, "x", "even", {}, {}};
+  map.layers = {{"TERRAIN", {1, 2, 1}},
+                {"OBJECT", {0, 3, 0}, 0},
+                {"VEHICLE", {0, 0, 4}, -1},
+                {"notes", {4, 4, 4}}};
+  map.tilesets = {{"TERRAIN", 1, {{0, "A", 1}, {1, "B", 2}}},
+                  {"OBJECT", 3, {{0, "C", 7}}},
+                  {"VEHICLE", 4, {{0, "D", 0x105}}}};
+  std::vector<std::size_t> order = {0, 1, 2, 3};
+  do {
+    testing::TiledMapJson ordered = map;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      ordered.layers[k] = map.layers[order[k]];
+    }
+    directory_.Write("37.tmj", testing::TiledMapText(ordered));
+    maps->Open({3, 1}, Tables());
+    MemorySink values;
+    PerSegment<ByteSink*> into;
+    for (const SegmentKind kind : kSegmentKinds) into[kind] = &values;
+    for (const auto& undefined : maps->ConvertEach(Giving::kValues, into)) {
+      EXPECT_FALSE(undefined);
+    }
+    EXPECT_EQ(values.bytes(), expected)
+        << "layers " << order[0] << order[1] << order[2] << order[3];
+  } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST_F(TiledMaps, RefuseAMapOfAnotherSizeOrShape) {

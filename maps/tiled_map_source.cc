@@ -35,7 +35,7 @@ bool OneCharacter(std::string_view text) {
 
 // One segment's cells into the conversion: as characters, and the values of
 // value-only tiles straight away.
-class SegmentCells final : public TiledCellSink {
+class SegmentCells {
  public:
   SegmentCells(const std::string& map_name, const TiledMap& map,
                SegmentKind kind, const TableValues& table,
@@ -61,9 +61,8 @@ class SegmentCells final : public TiledCellSink {
     }
   }
 
-  bool Takes(SegmentKind layer) const override { return layer == kind_; }
   // Each run of characters, and of values, goes on whole.
-  void Cells(SegmentKind, std::span<const std::uint32_t> gids) override {
+  void Cells(std::span<const std::uint32_t> gids) {
     characters_.resize(gids.size());
     values_.resize(gids.size());
     std::size_t characters = 0;
@@ -195,6 +194,29 @@ class SegmentCells final : public TiledCellSink {
   std::size_t index_ = 0;
 };
 
+// The cells of the segments read in one pass, each to its own.
+class PassCells final : public TiledCellSink {
+ public:
+  bool Takes(SegmentKind layer) const override {
+    return segments_[layer] != nullptr;
+  }
+  void Cells(SegmentKind layer, std::span<const std::uint32_t> gids) override {
+    segments_[layer]->Cells(gids);
+  }
+
+  bool empty() const {
+    return std::ranges::all_of(
+        segments_, [](const auto& segment) { return segment == nullptr; });
+  }
+  void Take(SegmentKind kind, std::unique_ptr<SegmentCells> cells) {
+    segments_[kind] = std::move(cells);
+  }
+  void Clear() { segments_ = {}; }
+
+ private:
+  PerSegment<std::unique_ptr<SegmentCells>> segments_;
+};
+
 }  // namespace
 
 std::unique_ptr<MapSource> TiledMapSource::Of(std::string_view base) {
@@ -245,9 +267,23 @@ void TiledMapSource::TellLeftAlone(Console& console) const {
   console.LineEnd();
 }
 
-void TiledMapSource::Read(SegmentKind kind, MapConversion& conversion) const {
-  SegmentCells cells(name_, map_, kind, table(kind), conversion);
-  ReadTiledCells(name_, map_, FileBlockSource(name_), cells);
+void TiledMapSource::Read(const PerSegment<MapConversion*>& conversions) const {
+  PassCells pass;
+  std::size_t last_layer = 0;
+  for (const SegmentKind kind : kSegmentKinds) {
+    if (conversions[kind] == nullptr) continue;
+    const std::size_t layer = map_.segment_layers[kind];
+    // A segment whose layer comes before the last one's in the file waits
+    // for the next pass, so that each segment ends before the next begins.
+    if (!pass.empty() && layer < last_layer) {
+      ReadTiledCells(name_, map_, FileBlockSource(name_), pass);
+      pass.Clear();
+    }
+    pass.Take(kind, std::make_unique<SegmentCells>(
+                        name_, map_, kind, table(kind), *conversions[kind]));
+    last_layer = layer;
+  }
+  if (!pass.empty()) ReadTiledCells(name_, map_, FileBlockSource(name_), pass);
 }
 
 }  // namespace mapper

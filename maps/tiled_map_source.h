@@ -18,8 +18,10 @@ namespace mapper {
 // character (the tile's `character`), an empty cell the character the table
 // gives its layer's `empty` value (the lowest such code), so that the
 // conversion is that of the ASCII maps; a value-only tile (a `value`, no
-// `character`) gives its value straight away. Each segment is one pass over
-// the file, a block at a time.
+// `character`) gives its value straight away. The file is read a block at a
+// time: one pass takes the segments whose layers follow one another in it in
+// the segments' order (all three, as the export writes them); a layer that
+// comes before the last one's waits for another pass.
 class TiledMapSource final : public MapSource {
  public:
   explicit TiledMapSource(std::string name) : name_(std::move(name)) {}
@@ -45,7 +47,7 @@ class TiledMapSource final : public MapSource {
   // or the table no character of it, a tile whose `character` is not one
   // character with a value, a value-only tile whose `value` is beyond 16
   // bits, and one with neither.
-  void Read(SegmentKind kind, MapConversion& conversion) const override;
+  void Read(const PerSegment<MapConversion*>& conversions) const override;
 
   std::string name_;
   TiledMap map_;
