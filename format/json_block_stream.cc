@@ -132,6 +132,18 @@ std::size_t JsonBlockStream::TakeNextGids(std::span<std::uint32_t> gids) {
   std::size_t taken = 0;
   const Ch* after = next_;  // the end of the last number taken
   while (taken < gids.size()) {
+    // Most of a map's numbers: a comma, 1 to 7 digits, a comma.
+    if (std::endian::native == std::endian::little && end_ - after > 9 &&
+        *after == ',') {
+      const LeadingDigits leading = LeadingDigitsOfEight(after + 1);
+      const Ch* const stop = after + 1 + leading.count;
+      if (leading.count > 0 && leading.count < 8 && *stop == ',' &&
+          (after[1] != '0' || leading.count == 1)) {
+        gids[taken++] = static_cast<std::uint32_t>(leading.number);
+        after = stop;
+        continue;
+      }
+    }
     const Ch* c = after;
     while (c != end_ && IsJsonSpace(*c)) ++c;
     if (c == end_ || *c != ',') break;
