@@ -54,6 +54,131 @@ bool IsJsonSpace(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
+// The numbers of a layer's array data, one after `after`, the end of the
+// last: each a plain JSON integer below 2^32 that the block holds whole,
+// with the character after it. Each gives the number's end, or nothing
+// where anything else comes, which is the reader's to take or refuse.
+
+// The form nearly every number of a map has, taken in few steps: a comma,
+// 1 to 7 digits, a comma.
+const char* TakeCompactGid(const char* after, const char* end,
+                           std::uint32_t& gid) {
+  if (std::endian::native == std::endian::little && end - after > 9 &&
+      *after == ',') {
+    const LeadingDigits leading = LeadingDigitsOfEight(after + 1);
+    const char* const stop = after + 1 + leading.count;
+    if (leading.count > 0 && leading.count < 8 && *stop == ',' &&
+        (after[1] != '0' || leading.count == 1)) {
+      gid = static_cast<std::uint32_t>(leading.number);
+      return stop;
+    }
+  }
+  return nullptr;
+}
+
+// Any form, blanks and all.
+const char* TakeAnyGid(const char* after, const char* end, std::uint32_t& gid) {
+  constexpr std::ptrdiff_t kMostDigits = 10;  // 4294967295
+  const char* c = after;
+  while (c != end && IsJsonSpace(*c)) ++c;
+  if (c == end || *c != ',') return nullptr;
+  ++c;
+  while (c != end && IsJsonSpace(*c)) ++c;
+  const char* const digits = c;
+  std::uint64_t number = 0;
+  LeadingDigits leading{8, 0};
+  if (std::endian::native == std::endian::little && end - c >= 8) {
+    leading = LeadingDigitsOfEight(c);
+  }
+  if (leading.count < 8) {
+    number = leading.number;
+    c += leading.count;
+  } else {
+    const char* const most = end - c > kMostDigits ? c + kMostDigits : end;
+    for (unsigned digit; c != most && (digit = DigitOf(*c)) < 10; ++c) {
+      number = number * 10 + digit;
+    }
+  }
+  // A number cut by the block's end, a fraction, an exponent, an 11th
+  // digit, a leading zero.
+  if (c == digits || c == end || !(IsJsonSpace(*c) || *c == ',' || *c == ']') ||
+      number > std::numeric_limits<std::uint32_t>::max() ||
+      (*digits == '0' && c - digits > 1)) {
+    return nullptr;
+  }
+  gid = static_cast<std::uint32_t>(number);
+  return c;
+}
+
+const char* TakeGid(const char* after, const char* end, std::uint32_t& gid) {
+  const char* const stop = TakeCompactGid(after, end, gid);
+  return stop != nullptr ? stop : TakeAnyGid(after, end, gid);
+}
+
+// The first comma from `from` on, before `limit`, right after a digit: the
+// end of a number, where a reading of the text before it comes to a stop.
+const char* NumberEndAfter(const char* from, const char* limit) {
+  while (from != limit) {
+    const auto* comma =
+        static_cast<const char*>(std::memchr(from, ',', limit - from));
+    if (comma == nullptr) return nullptr;
+    if (DigitOf(comma[-1]) < 10) return comma;
+    from = comma + 1;
+  }
+  return nullptr;
+}
+
+struct TwoStretches {
+  std::size_t taken;
+  const char* after;  // the end of the last number taken
+  bool whole;         // both read to their ends
+};
+
+// The numbers from `after` up to `split`, the end of a number, and from
+// there on up to `limit`, into `gids` in their order. Where each number
+// begins waits on the reading of the one before: the two stretches are
+// read side by side, so that their waits overlap. The second's only count
+// where the first was read to its end.
+
+TwoStretches TakeTwoStretches(const char* after, const char* split,
+                              const char* limit, const char* end,
+                              std::span<std::uint32_t> gids) {
+  // A number and its comma take two bytes at least: the second's numbers
+  // wait past the most the first can hold.
+  const auto first_most = static_cast<std::size_t>(split - after) / 2 + 1;
+  std::uint32_t* const first = gids.data();
+  std::uint32_t* const second = gids.data() + first_most;
+  std::size_t first_taken = 0;
+  std::size_t second_taken = 0;
+  const char* a = after;
+  const char* b = split;
+  while (a < split && b < limit) {
+    const char* const next_a = TakeGid(a, end, first[first_taken]);
+    const char* const next_b = TakeGid(b, end, second[second_taken]);
+    if (next_a == nullptr || next_b == nullptr) break;
+    ++first_taken;
+    ++second_taken;
+    a = next_a;
+    b = next_b;
+  }
+  while (a < split) {
+    const char* const next = TakeGid(a, end, first[first_taken]);
+    if (next == nullptr) break;
+    ++first_taken;
+    a = next;
+  }
+  if (a != split) return {first_taken, a, false};
+  while (b < limit) {
+    const char* const next = TakeGid(b, end, second[second_taken]);
+    if (next == nullptr) break;
+    ++second_taken;
+    b = next;
+  }
+  std::memmove(first + first_taken, second,
+               second_taken * sizeof(std::uint32_t));
+  return {first_taken + second_taken, b, b >= limit};
+}
+
 }  // namespace
 
 JsonBlockStream::Ch JsonBlockStream::Refill() {
@@ -128,52 +253,30 @@ void JsonBlockStream::SkipNumberArray() {
 }
 
 std::size_t JsonBlockStream::TakeNextGids(std::span<std::uint32_t> gids) {
-  constexpr std::ptrdiff_t kMostDigits = 10;  // 4294967295
+  // Stretches too short to be worth splitting are read as one.
+  constexpr std::ptrdiff_t kLeastStretch = 256;
   std::size_t taken = 0;
   const Ch* after = next_;  // the end of the last number taken
+  while (true) {
+    // As many bytes as the numbers left room for can hold at most, with
+    // the two stretches' last numbers.
+    const std::ptrdiff_t room =
+        2 * static_cast<std::ptrdiff_t>(gids.size() - taken) - 4;
+    const Ch* const limit = after + std::min(end_ - after, room);
+    if (limit - after < 2 * kLeastStretch) break;
+    const Ch* const split = NumberEndAfter(after + (limit - after) / 2, limit);
+    if (split == nullptr) break;
+    const TwoStretches read =
+        TakeTwoStretches(after, split, limit, end_, gids.subspan(taken));
+    taken += read.taken;
+    after = read.after;
+    if (!read.whole) break;
+  }
   while (taken < gids.size()) {
-    // Most of a map's numbers: a comma, 1 to 7 digits, a comma.
-    if (std::endian::native == std::endian::little && end_ - after > 9 &&
-        *after == ',') {
-      const LeadingDigits leading = LeadingDigitsOfEight(after + 1);
-      const Ch* const stop = after + 1 + leading.count;
-      if (leading.count > 0 && leading.count < 8 && *stop == ',' &&
-          (after[1] != '0' || leading.count == 1)) {
-        gids[taken++] = static_cast<std::uint32_t>(leading.number);
-        after = stop;
-        continue;
-      }
-    }
-    const Ch* c = after;
-    while (c != end_ && IsJsonSpace(*c)) ++c;
-    if (c == end_ || *c != ',') break;
-    ++c;
-    while (c != end_ && IsJsonSpace(*c)) ++c;
-    const Ch* const digits = c;
-    std::uint64_t number = 0;
-    LeadingDigits leading{8, 0};
-    if (std::endian::native == std::endian::little && end_ - c >= 8) {
-      leading = LeadingDigitsOfEight(c);
-    }
-    if (leading.count < 8) {
-      number = leading.number;
-      c += leading.count;
-    } else {
-      const Ch* const most = end_ - c > kMostDigits ? c + kMostDigits : end_;
-      for (unsigned digit; c != most && (digit = DigitOf(*c)) < 10; ++c) {
-        number = number * 10 + digit;
-      }
-    }
-    // A number cut by the block's end, a fraction, an exponent, an 11th
-    // digit, a leading zero: the reader's to take or refuse.
-    if (c == digits || c == end_ ||
-        !(IsJsonSpace(*c) || *c == ',' || *c == ']') ||
-        number > std::numeric_limits<std::uint32_t>::max() ||
-        (*digits == '0' && c - digits > 1)) {
-      break;
-    }
-    gids[taken++] = static_cast<std::uint32_t>(number);
-    after = c;
+    const Ch* const next = TakeGid(after, end_, gids[taken]);
+    if (next == nullptr) break;
+    ++taken;
+    after = next;
   }
   next_ = after;
   return taken;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,63 @@ TEST(JsonBlockStream, SkipsAnArrayOfNumbersUpToItsEnd) {
   JsonBlockStream cut(Blocks("1, 2", 2));
   cut.SkipNumberArray();
   EXPECT_TRUE(cut.AtEnd());
+}
+
+// A long array's numbers after its first, which the reader took: all of
+// them where each is a plain integer below 2^32, whatever the blanks; else
+// up to the first of another form, where the stream stands for the reader
+// to go on. Taken into spans of any room.
+TEST(JsonBlockStream, TakesTheNumbersOfALongArrayUpToAnyOtherForm) {
+  constexpr std::size_t kNumbers = 3000;
+  constexpr std::size_t kOther = 2000;  // where another form stands
+  std::vector<std::uint32_t> numbers;
+  for (std::uint32_t k = 0; k < kNumbers; ++k) {
+    // 1 to 10 digits.
+    numbers.push_back(static_cast<std::uint32_t>(k * 2654435761u) >> (k % 32));
+  }
+  const auto compact = [](std::size_t) { return std::string(","); };
+  const auto blanks = [](std::size_t k) {
+    return std::string(k % 5 == 0    ? ", "
+                       : k % 13 == 0 ? ",\n    "
+                       : k % 17 == 0 ? " ,\t"
+                                     : ",");
+  };
+  const struct {
+    std::string name;
+    std::string (*separator)(std::size_t);
+    std::optional<std::string> other;  // in place of number kOther
+  } kCases[] = {
+      {"commas", compact, std::nullopt}, {"blanks", blanks, std::nullopt},
+      {"leading zero", compact, "02"},   {"fraction", blanks, "2.0"},
+      {"exponent", compact, "2e0"},      {"sign", compact, "-2"},
+      {"2^32", compact, "4294967296"},   {"string", compact, "\"2\""},
+      {"no number", compact, ""},
+  };
+  for (const auto& c : kCases) {
+    std::string text = "[" + std::to_string(numbers[0]);
+    std::vector<std::size_t> ends = {text.size()};
+    for (std::size_t k = 1; k < kNumbers; ++k) {
+      text += c.separator(k);
+      text += c.other && k == kOther ? *c.other : std::to_string(numbers[k]);
+      ends.push_back(text.size());
+    }
+    text += "]" + std::string(100, ' ');
+    const std::size_t last = c.other ? kOther - 1 : kNumbers - 1;
+    const std::vector<std::uint32_t> expected(numbers.begin() + 1,
+                                              numbers.begin() + last + 1);
+    for (const std::size_t room : {4096, 1000, 7}) {
+      SCOPED_TRACE(c.name + ", room for " + std::to_string(room));
+      JsonBlockStream stream(Blocks(text, text.size()));
+      while (stream.Tell() < ends[0]) stream.Take();
+      std::vector<std::uint32_t> taken;
+      std::vector<std::uint32_t> gids(room);
+      while (const std::size_t count = stream.TakeNextGids(gids)) {
+        taken.insert(taken.end(), gids.begin(), gids.begin() + count);
+      }
+      EXPECT_EQ(taken, expected);
+      EXPECT_EQ(stream.Tell(), ends[last]);
+    }
+  }
 }
 
 }  // namespace
