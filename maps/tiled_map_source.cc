@@ -49,6 +49,8 @@ class SegmentCells {
         conversion_(conversion) {
     if (own_ != nullptr) {
       own_gids_ = map.GidsOf(*own_);
+      listed_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+          entries_.size(), own_gids_.end - own_gids_.first));
       for (const TiledTile& tile : own_->tiles) {
         if (tile.id >= entries_.size()) break;
         entries_[tile.id] = Taken(tile).value_or(kLookUp);
@@ -67,8 +69,18 @@ class SegmentCells {
     values_.resize(gids.size());
     std::size_t characters = 0;
     std::size_t values = 0;
-    for (const std::uint32_t gid : gids) {
-      const std::int32_t entry = EntryOf(gid);
+    // In locals, which the stores below cannot be taken to change.
+    const std::int32_t* const entries = entries_.data();
+    const std::uint32_t first = own_gids_.first;
+    const std::uint32_t listed = listed_;
+    const std::size_t start = index_;
+    for (std::size_t k = 0; k < gids.size(); ++k) {
+      const std::uint32_t id = gids[k] - first;
+      std::int32_t entry = id < listed ? entries[id] : kLookUp;
+      if (entry == kLookUp) {
+        index_ = start + k;  // the place a refusal names
+        entry = EntryOfOther(gids[k]);
+      }
       if (entry < kValueEntry) {
         if (values > 0) FeedValues(std::exchange(values, 0));
         characters_[characters++] = static_cast<char>(entry);
@@ -77,8 +89,8 @@ class SegmentCells {
         values_[values++] = static_cast<std::int16_t>(
             static_cast<std::uint16_t>(entry - kValueEntry));
       }
-      ++index_;
     }
+    index_ = start + gids.size();
     if (characters > 0) FeedCharacters(characters);
     if (values > 0) FeedValues(values);
   }
@@ -96,14 +108,9 @@ class SegmentCells {
     conversion_.FeedValues(std::span(values_).first(count));
   }
 
-  // Inline, for every cell: what the table of ids gives or the empty
-  // cell's character; else what Resolve finds.
-  std::int32_t EntryOf(std::uint32_t gid) const {
-    const std::uint32_t id = gid - own_gids_.first;
-    if (own_gids_.Hold(gid) && id < entries_.size() &&
-        entries_[id] != kLookUp) {
-      return entries_[id];
-    }
+  // A cell the table of ids does not give: an empty cell's character, or
+  // what Resolve finds.
+  std::int32_t EntryOfOther(std::uint32_t gid) const {
     if (gid == 0 && empty_code_) return *empty_code_;
     return Resolve(gid);
   }
@@ -180,7 +187,8 @@ class SegmentCells {
   SegmentKind kind_;
   const TiledLayer& layer_;
   const TiledTileset* own_;
-  TiledGids own_gids_;  // none where the map has no tileset of the layer
+  TiledGids own_gids_;        // none where the map has no tileset of the layer
+  std::uint32_t listed_ = 0;  // the ids of own_ that entries_ holds
   const TableValues& table_;
   MapConversion& conversion_;
   // What each tile stands for by its id, for every id a palette's tile has;
