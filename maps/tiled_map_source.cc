@@ -53,7 +53,10 @@ class SegmentCells {
           entries_.size(), own_gids_.end - own_gids_.first));
       for (const TiledTile& tile : own_->tiles) {
         if (tile.id >= entries_.size()) break;
-        entries_[tile.id] = Taken(tile).value_or(kLookUp);
+        const std::optional<std::int32_t> entry = Taken(tile);
+        if (entry && *entry < kValueEntry) {
+          entries_[tile.id] = static_cast<std::uint16_t>(*entry);
+        }
       }
     }
     const std::optional<std::int16_t> empty = HexagonValue(layer_.empty);
@@ -70,14 +73,14 @@ class SegmentCells {
     std::size_t characters = 0;
     std::size_t values = 0;
     // In locals, which the stores below cannot be taken to change.
-    const std::int32_t* const entries = entries_.data();
+    const std::uint16_t* const entries = entries_.data();
     const std::uint32_t first = own_gids_.first;
     const std::uint32_t listed = listed_;
     const std::size_t start = index_;
     for (std::size_t k = 0; k < gids.size(); ++k) {
       const std::uint32_t id = gids[k] - first;
-      std::int32_t entry = id < listed ? entries[id] : kLookUp;
-      if (entry == kLookUp) {
+      std::int32_t entry = id < listed ? entries[id] : kOther;
+      if (entry == kOther) {
         index_ = start + k;  // the place a refusal names
         entry = EntryOfOther(gids[k]);
       }
@@ -99,7 +102,7 @@ class SegmentCells {
   // What a cell stands for: a character's code, or kValueEntry plus a
   // value's 16 bits.
   static constexpr std::int32_t kValueEntry = 0x10000;
-  static constexpr std::int32_t kLookUp = -1;
+  static constexpr std::uint16_t kOther = 0xFFFF;
 
   void FeedCharacters(std::size_t count) {
     conversion_.FeedHexagons(std::string_view(characters_).substr(0, count));
@@ -115,8 +118,8 @@ class SegmentCells {
     return Resolve(gid);
   }
 
-  // A cell the table of ids does not give: a tile of a larger id, or one
-  // refused.
+  // A cell the table of ids does not give: a tile of a larger id, a
+  // value-only tile, or one refused.
   std::int32_t Resolve(std::uint32_t gid) const {
     if (gid == 0) {
       Refuse(layer_.empty
@@ -191,11 +194,12 @@ class SegmentCells {
   std::uint32_t listed_ = 0;  // the ids of own_ that entries_ holds
   const TableValues& table_;
   MapConversion& conversion_;
-  // What each tile stands for by its id, for every id a palette's tile has;
-  // kLookUp for none, or one the import does not take. A tile of a larger
-  // id is looked up in the tileset.
-  std::vector<std::int32_t> entries_ =
-      std::vector<std::int32_t>(65536, kLookUp);
+  // The character each tile stands for by its id, for every id a palette's
+  // tile has, in half the room of an entry, so that more of them stay at
+  // hand; kOther for none, one the import does not take and a value-only
+  // tile, which are looked up in the tileset, as a tile of a larger id.
+  std::vector<std::uint16_t> entries_ =
+      std::vector<std::uint16_t>(65536, kOther);
   std::optional<unsigned char> empty_code_;
   std::string characters_;
   std::vector<std::int16_t> values_;
