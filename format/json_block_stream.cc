@@ -139,7 +139,6 @@ struct TwoStretches {
 // begins waits on the reading of the one before: the two stretches are
 // read side by side, so that their waits overlap. The second's only count
 // where the first was read to its end.
-
 TwoStretches TakeTwoStretches(const char* after, const char* split,
                               const char* limit, const char* end,
                               std::span<std::uint32_t> gids) {
@@ -258,8 +257,8 @@ std::size_t JsonBlockStream::TakeNextGids(std::span<std::uint32_t> gids) {
   std::size_t taken = 0;
   const Ch* after = next_;  // the end of the last number taken
   while (true) {
-    // As many bytes as the numbers left room for can hold at most, with
-    // the two stretches' last numbers.
+    // No more bytes than `gids` has room for the numbers of: two bytes a
+    // number at least, and each stretch's last number besides.
     const std::ptrdiff_t room =
         2 * static_cast<std::ptrdiff_t>(gids.size() - taken) - 4;
     const Ch* const limit = after + std::min(end_ - after, room);
