@@ -53,10 +53,8 @@ class SegmentCells {
           entries_.size(), own_gids_.end - own_gids_.first));
       for (const TiledTile& tile : own_->tiles) {
         if (tile.id >= entries_.size()) break;
-        const std::optional<std::int32_t> entry = Taken(tile);
-        if (entry && *entry < kValueEntry) {
-          entries_[tile.id] = static_cast<std::uint16_t>(*entry);
-        }
+        const std::optional<TakenTile> taken = TakenByImport(tile, table);
+        if (taken && taken->code) entries_[tile.id] = *taken->code;
       }
     }
     const std::optional<std::int16_t> empty = HexagonValue(layer_.empty);
