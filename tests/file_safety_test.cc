@@ -20,6 +20,7 @@
 
 #include "testing/eventually.h"
 #include "testing/fixtures.h"
+#include "testing/held_run.h"
 #include "testing/program_runner.h"
 #include "testing/programs.h"
 #include "testing/tiled_json.h"
@@ -359,36 +360,19 @@ const std::string kMissionInUse =
     "*** ERROR: MISS037.DAT is in use by another run of mapexport, mapimport "
     "or mapview; try again once it has ended.";
 
-bool HoldsATemporaryFile(const ScratchDirectory& directory) {
-  for (const auto& entry : fs::directory_iterator(directory.path())) {
-    if (entry.path().filename().string().starts_with(".")) return true;
-  }
-  return false;
-}
-
 class SecondRun : public ::testing::TestWithParam<std::string> {};
 
 // The first import is held just before it replaces the mission file, with
-// its copy complete, while the second program starts.
+// its copy complete and flushed, while the second program starts.
 TEST_P(SecondRun, IsRefusedWhileAnImportWorksOnTheSameFiles) {
   ScratchDirectory directory;
   ScratchDirectory clean;
   WriteInputs(directory);
   WriteInputs(clean);
-  const RunOptions held = UnderStrace(
-      {"-e", "trace=rename", "-e", "inject=rename:delay_enter=3000000"});
-  ProgramRun first;
-  std::atomic<bool> first_ended = false;
-  // Joined on every way out, so that a failed wait ends the test.
-  std::jthread import([&] {
-    first = RunWith(directory, kImport, {}, held);
-    first_ended = true;
-  });
-  ASSERT_TRUE(Eventually(
-      [&] { return first_ended || HoldsATemporaryFile(directory); }));
-  ASSERT_FALSE(first_ended) << "the import ended before it was held";
+  HeldRun held(directory, kImport, {}, "fsync");
+  ASSERT_TRUE(held.Held()) << "the import ended without being held";
   const ProgramRun second = RunIn(directory, GetParam(), {});
-  import.join();
+  const ProgramRun first = held.Finish();
   EXPECT_EQ(ErrorRow(second.screen), kMissionInUse);
   EXPECT_EQ(second.status, 1);
   EXPECT_EQ(first.status, 0) << first.screen;
@@ -429,19 +413,6 @@ TEST(NativePutBack, AFailedPutBackNamesWhereTheOldVersionIsKept) {
       << "the terrain map was not replaced";
   fs::rename(directory.path() / kept[1].str(), directory.path() / "37.TER");
   EXPECT_EQ(directory.Snapshot(), before);
-}
-
-// Whether the directory holds the name's temporary file, which the run
-// makes once it has read every input, beside the name's lock file.
-bool HoldsTemporaryFileOf(const ScratchDirectory& directory,
-                          const std::string& name) {
-  for (const auto& entry : fs::directory_iterator(directory.path())) {
-    const std::string file = entry.path().filename().string();
-    if (file.starts_with("." + name + ".") && file != "." + name + ".lock") {
-      return true;
-    }
-  }
-  return false;
 }
 
 bool HoldsALockFile(const ScratchDirectory& directory) {
@@ -502,22 +473,11 @@ TEST_P(BesideAReader, RunsAnotherReaderAndRefusesAWriter) {
     WriteTiledInputs(directory);
     first_arguments.push_back("--tiled");
   }
-  const RunOptions held = UnderStrace(
-      {"-e", "trace=rename", "-e", "inject=rename:delay_enter=3000000"});
-  ProgramRun first;
-  std::atomic<bool> first_ended = false;
-  // Joined on every way out, so that a failed wait ends the test.
-  std::jthread view([&] {
-    first = RunWith(directory, kView, first_arguments, held);
-    first_ended = true;
-  });
-  ASSERT_TRUE(Eventually([&] {
-    return first_ended || HoldsTemporaryFileOf(directory, "first.svg");
-  }));
-  ASSERT_FALSE(first_ended) << "the view ended before it was held";
+  HeldRun held(directory, kView, first_arguments, "fsync");
+  ASSERT_TRUE(held.Held()) << "the view ended without being held";
   const ProgramRun second = RunIn(directory, c.program, c.arguments);
   const bool first_still_running = !fs::exists(directory.path() / "first.svg");
-  view.join();
+  const ProgramRun first = held.Finish();
   EXPECT_TRUE(first_still_running) << "the second run ended within the first";
   EXPECT_EQ(ErrorRow(second.screen), c.error_row) << second.screen;
   EXPECT_EQ(second.status, c.error_row.empty() ? 0 : 1);

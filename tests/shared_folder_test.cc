@@ -6,15 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "testing/eventually.h"
 #include "testing/fixtures.h"
+#include "testing/held_run.h"
 #include "testing/program_runner.h"
 #include "testing/programs.h"
 
@@ -251,33 +249,22 @@ TEST_F(NativeSharedFolder, ALockFileTheRunMayNotRemoveIsLeftToTheNextRun) {
 }
 
 // Two exports of different missions into one table that does not exist
-// yet: the first is held at its first rename, the second starts inside
-// that window and must not run alongside.
+// yet: the first is held after its first rename, having written every file
+// under its lock on the new table's name, and the second starts inside that
+// window and must not run alongside.
 TEST(NativeOverlappingRuns, TwoExportsIntoOneNewTableTakeTurns) {
   ScratchDirectory directory;
   const std::string first_mission = MissionFile(UniformMap(4, 3, 12));
   directory.Write("MISS012.DAT", first_mission);
   directory.Write("MISS013.DAT", MissionFile(UniformMap(4, 3, 13)));
-  const RunOptions held = UnderStrace(
-      {"-f", "-e",
-       "inject=rename,renameat,renameat2:delay_enter=1500000:when=1"});
-  ProgramRun first;
-  std::atomic<bool> first_ended = false;
-  // Joined on every way out, so that a failed wait ends the test.
-  std::jthread run_first([&] {
-    first = RunWith(directory, kExport, {"MISS012.DAT", "TRANSLAT.TBL", "12"},
-                    held);
-    first_ended = true;
-  });
-  // The first holds the new table's name once its lock file is there; by
-  // its rename it has written every file.
-  const fs::path lock_file = directory.path() / ".TRANSLAT.TBL.lock";
-  ASSERT_TRUE(Eventually([&] { return first_ended || fs::exists(lock_file); }));
-  ASSERT_TRUE(fs::exists(lock_file))
-      << "the first run ended without a lock on the new table's name";
+  HeldRun held(directory, kExport, {"MISS012.DAT", "TRANSLAT.TBL", "12"},
+               "rename,renameat,renameat2");
+  ASSERT_TRUE(held.Held()) << "the first run ended without being held";
+  ASSERT_TRUE(fs::exists(directory.path() / ".TRANSLAT.TBL.lock"))
+      << "the first run holds no lock on the new table's name";
   const ProgramRun second =
       RunIn(directory, kExport, {"MISS013.DAT", "TRANSLAT.TBL", "13"});
-  run_first.join();
+  const ProgramRun first = held.Finish();
   EXPECT_EQ(first.status, 0) << first.screen << first.errors;
   EXPECT_EQ(second.status, 1) << second.screen;
   EXPECT_THAT(second.screen,
