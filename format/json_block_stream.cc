@@ -128,6 +128,20 @@ const char* NumberEndAfter(const char* from, const char* limit) {
   return nullptr;
 }
 
+// The numbers from `after` on while each begins before `stop`, into `gids`;
+// gives how many, `after` left at the end of the last.
+std::size_t TakeBefore(const char*& after, const char* stop, const char* end,
+                       std::uint32_t* gids) {
+  std::size_t taken = 0;
+  while (after < stop) {
+    const char* const next = TakeGid(after, end, gids[taken]);
+    if (next == nullptr) break;
+    ++taken;
+    after = next;
+  }
+  return taken;
+}
+
 struct TwoStretches {
   std::size_t taken;
   const char* after;  // the end of the last number taken
@@ -160,19 +174,9 @@ TwoStretches TakeTwoStretches(const char* after, const char* split,
     a = next_a;
     b = next_b;
   }
-  while (a < split) {
-    const char* const next = TakeGid(a, end, first[first_taken]);
-    if (next == nullptr) break;
-    ++first_taken;
-    a = next;
-  }
+  first_taken += TakeBefore(a, split, end, first + first_taken);
   if (a != split) return {first_taken, a, false};
-  while (b < limit) {
-    const char* const next = TakeGid(b, end, second[second_taken]);
-    if (next == nullptr) break;
-    ++second_taken;
-    b = next;
-  }
+  second_taken += TakeBefore(b, limit, end, second + second_taken);
   std::memmove(first + first_taken, second,
                second_taken * sizeof(std::uint32_t));
   return {first_taken + second_taken, b, b >= limit};

@@ -48,9 +48,7 @@ bool HeldRun::Held() const {
 ProgramRun HeldRun::Finish() {
   // A test that failed early comes here before the program may have
   // reached its stop.
-  if (Eventually([&] { return ended_ || Stopped(); }) && !ended_) {
-    kill(*Stopped(), SIGCONT);
-  }
+  if (Held()) kill(*Stopped(), SIGCONT);
   thread_.join();
   return run_;
 }
